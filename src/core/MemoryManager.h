@@ -1,0 +1,30 @@
+#pragma once
+// The engine's allocator: size classes of up to 32768 bytes carved from 64-KB chunks, larger
+// blocks straight from the system, and a directory by address so that Free needs no size.
+//
+// Engine objects (anything derived from EngineObject) and the containers allocate here. The
+// global operator new stays the C++ run time's, because SDL, the GL driver and the standard
+// library share the process with us.
+
+#include <cstddef>
+#include <cstdint>
+
+class MemoryManager {
+ public:
+  // Never returns a block smaller than `size`; null when the system has no memory left.
+  // The tag is kept for the callers' sake and ignored.
+  static void* Alloc(size_t size, const char* tag = "new");
+  // Releases a block from Alloc; null does nothing.
+  static void Free(void* block);
+  // As Alloc, but 16-byte aligned: objects are served from the next class whose element size
+  // is a multiple of 16.
+  static void* AllocObject(size_t size);
+};
+
+// Base of engine classes whose instances come from the MemoryManager.
+struct EngineObject {
+  static void* operator new(size_t size);
+  static void operator delete(void* block);
+  static void* operator new[](size_t size);
+  static void operator delete[](void* block);
+};

@@ -1,0 +1,22 @@
+#pragma once
+// Message boxes go through a sink so that tests can see them: a real box under a virtual X server
+// with no window manager would wait forever for a click.
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+enum MessageBoxKind { kMessageInfo = 0, kMessageError = 1, kMessageWarning = 2 };
+
+using MessageBoxSink =
+    std::function<void(const std::string& caption, const std::string& text, MessageBoxKind kind)>;
+
+// Shows a modal message box (or hands it to the installed sink).
+void ShowMessageBox(const std::string& caption, const std::string& text,
+                    MessageBoxKind kind = kMessageError);
+
+// Replaces the sink; an empty function restores the real message box.
+void SetMessageBoxSink(MessageBoxSink sink);
+
+}  // namespace platform
