@@ -5,6 +5,9 @@
 // Engine objects (anything derived from EngineObject) and the containers allocate here. The
 // global operator new stays the C++ run time's, because SDL, the GL driver and the standard
 // library share the process with us.
+//
+// The allocator itself is SizeClassAllocator; this is its one instance. Sanitizer builds hand
+// every block to the C run time instead, so that the sanitizer sees each one.
 
 #include <cstddef>
 #include <cstdint>

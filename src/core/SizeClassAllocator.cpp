@@ -1,0 +1,279 @@
+#include "core/SizeClassAllocator.h"
+
+#include <array>
+#include <cassert>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/VirtualMemory.h"
+
+namespace {
+
+class VirtualMemoryBlocks : public SystemMemory {
+ public:
+  void* Take(size_t bytes) override {
+    return platform::MapAligned(bytes, SizeClassAllocator::kRegionBytes);
+  }
+  void Give(void* base, size_t bytes) override { platform::Unmap(base, bytes); }
+  size_t PageSize() const override { return platform::PageSize(); }
+};
+
+constexpr std::array<uint8_t, SizeClassAllocator::kLargestSmall + 1> MakeSizeTable() {
+  std::array<uint8_t, SizeClassAllocator::kLargestSmall + 1> table{};
+  int sizeClass = 0;
+  for (size_t size = 0; size < table.size(); ++size) {
+    while (SizeClassAllocator::ElementSize(sizeClass) < size) ++sizeClass;
+    table[size] = static_cast<uint8_t>(sizeClass);
+  }
+  return table;
+}
+
+constexpr auto kSizeTable = MakeSizeTable();
+
+// The two words at the start of a free run. Elements of the 10-, 12- and 14-byte classes are
+// not 4-byte aligned, so the words are copied rather than accessed in place.
+struct RunHeader {
+  uint32_t next;   // offset of the next run within the chunk, or kNoRun
+  uint32_t count;  // elements in this run
+};
+constexpr uint32_t kNoRun = 0xFFFFFFFFu;
+
+RunHeader ReadRun(const char* run) {
+  RunHeader h;
+  std::memcpy(&h, run, sizeof h);
+  return h;
+}
+
+void WriteRun(char* run, RunHeader h) { std::memcpy(run, &h, sizeof h); }
+
+size_t RoundUp(size_t n, size_t multiple) { return (n + multiple - 1) / multiple * multiple; }
+
+}  // namespace
+
+SystemMemory& SystemMemory::VirtualMemory() {
+  static VirtualMemoryBlocks memory;
+  return memory;
+}
+
+// One 64-KB region of the address space: a chunk, the start of a large block, or nothing.
+struct SizeClassAllocator::Region {
+  size_t bytes;      // chunk: element size * count; large block: the requested size
+  size_t committed;  // rounded up to the page size
+  char* base;        // null when the region holds nothing of ours
+  SizeClass* owner;  // the chunk's class, or &largeBlock_
+  char* firstRun;    // null when the chunk is full
+  Region* next;      // in the owner's list
+  Region** link;     // where the pointer to this record is kept, for unlinking in constant time
+  uint32_t inUse;
+};
+
+struct SizeClassAllocator::LeafTable {
+  Region regions[size_t{1} << kLeafBits];
+};
+
+struct SizeClassAllocator::MidTable {
+  LeafTable* leaves[size_t{1} << kMidBits];
+};
+
+int SizeClassAllocator::ClassOf(size_t size) {
+  return size <= kLargestSmall ? kSizeTable[size] : -1;
+}
+
+SizeClassAllocator::SizeClassAllocator(SystemMemory& system)
+    : system_(system), pageSize_(system.PageSize()) {
+  for (int i = 0; i < kClassCount; ++i) {
+    classes_[i].elementSize = static_cast<uint32_t>(ElementSize(i));
+  }
+}
+
+SizeClassAllocator::~SizeClassAllocator() {
+  for (MidTable* mid : top_) {
+    if (mid == nullptr) continue;
+    for (LeafTable* leaf : mid->leaves) {
+      if (leaf == nullptr) continue;
+      for (Region& region : leaf->regions) {
+        if (region.base != nullptr) system_.Give(region.base, region.committed);
+      }
+      std::free(leaf);
+    }
+    std::free(mid);
+  }
+}
+
+SizeClassAllocator::Region* SizeClassAllocator::FindRegion(uintptr_t address) const {
+  const uintptr_t index = address >> 16;
+  if ((index >> (kTopBits + kMidBits + kLeafBits)) != 0) return nullptr;
+  const MidTable* mid = top_[index >> (kMidBits + kLeafBits)];
+  if (mid == nullptr) return nullptr;
+  LeafTable* leaf = mid->leaves[(index >> kLeafBits) & ((1u << kMidBits) - 1)];
+  if (leaf == nullptr) return nullptr;
+  return &leaf->regions[index & ((1u << kLeafBits) - 1)];
+}
+
+SizeClassAllocator::Region* SizeClassAllocator::FindOrAddRegion(uintptr_t address) {
+  const uintptr_t index = address >> 16;
+  if ((index >> (kTopBits + kMidBits + kLeafBits)) != 0) return nullptr;
+  MidTable*& mid = top_[index >> (kMidBits + kLeafBits)];
+  if (mid == nullptr) {
+    mid = static_cast<MidTable*>(std::calloc(1, sizeof(MidTable)));
+    if (mid == nullptr) return nullptr;
+  }
+  LeafTable*& leaf = mid->leaves[(index >> kLeafBits) & ((1u << kMidBits) - 1)];
+  if (leaf == nullptr) {
+    leaf = static_cast<LeafTable*>(std::calloc(1, sizeof(LeafTable)));
+    if (leaf == nullptr) return nullptr;
+  }
+  return &leaf->regions[index & ((1u << kLeafBits) - 1)];
+}
+
+void SizeClassAllocator::PushFront(Region*& head, Region& region) {
+  region.next = head;
+  if (head != nullptr) head->link = &region.next;
+  head = &region;
+  region.link = &head;
+}
+
+void SizeClassAllocator::Unlink(Region& region) {
+  *region.link = region.next;
+  if (region.next != nullptr) region.next->link = region.link;
+  region.next = nullptr;
+  region.link = nullptr;
+}
+
+SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
+  const uint32_t count = static_cast<uint32_t>(kRegionBytes / sizeClass.elementSize);
+  const size_t bytes = size_t{count} * sizeClass.elementSize;
+  const size_t committed = RoundUp(bytes, pageSize_);
+  char* base = static_cast<char*>(system_.Take(committed));
+  if (base == nullptr) return nullptr;
+  Region* region = FindOrAddRegion(reinterpret_cast<uintptr_t>(base));
+  if (region == nullptr) {
+    system_.Give(base, committed);
+    return nullptr;
+  }
+  region->bytes = bytes;
+  region->committed = committed;
+  region->base = base;
+  region->owner = &sizeClass;
+  region->firstRun = base;
+  region->inUse = 0;
+  WriteRun(base, {kNoRun, count});
+  PushFront(sizeClass.withRoom, *region);
+  ++chunkCount_;
+  return region;
+}
+
+void SizeClassAllocator::ReleaseChunk(Region& region) {
+  Unlink(region);
+  system_.Give(region.base, region.committed);
+  region = Region{};
+  --chunkCount_;
+}
+
+void* SizeClassAllocator::Alloc(size_t size) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (size > kLargestSmall) {
+    if (size > SIZE_MAX - pageSize_) return nullptr;
+    const size_t committed = RoundUp(size, pageSize_);
+    char* base = static_cast<char*>(system_.Take(committed));
+    if (base == nullptr) return nullptr;
+    Region* region = FindOrAddRegion(reinterpret_cast<uintptr_t>(base));
+    if (region == nullptr) {
+      system_.Give(base, committed);
+      return nullptr;
+    }
+    *region = Region{};
+    region->bytes = size;
+    region->committed = committed;
+    region->base = base;
+    region->owner = &largeBlock_;
+    return base;
+  }
+
+  SizeClass& sizeClass = classes_[kSizeTable[size]];
+  Region* chunk = sizeClass.withRoom;
+  if (chunk == nullptr) {
+    chunk = NewChunk(sizeClass);
+    if (chunk == nullptr) return nullptr;
+  }
+  ++chunk->inUse;
+  // Elements leave from the end of the first run, so its header stays valid until the run's
+  // last element, which is the run itself.
+  char* run = chunk->firstRun;
+  RunHeader header = ReadRun(run);
+  --header.count;
+  if (header.count != 0) {
+    WriteRun(run, header);
+    return run + size_t{sizeClass.elementSize} * header.count;
+  }
+  if (header.next != kNoRun) {
+    chunk->firstRun = chunk->base + header.next;
+  } else {
+    chunk->firstRun = nullptr;
+    Unlink(*chunk);
+    PushFront(sizeClass.full, *chunk);
+  }
+  return run;
+}
+
+void* SizeClassAllocator::AllocObject(size_t size) {
+  // Every class at or above 16 bytes whose element size is a multiple of 16 is exactly the
+  // class of that multiple, so rounding the request up picks it.
+  if (size > SIZE_MAX - 15) return nullptr;
+  return Alloc(RoundUp(size == 0 ? 1 : size, 16));
+}
+
+void SizeClassAllocator::Free(void* block) {
+  if (block == nullptr) return;
+  std::lock_guard<std::mutex> hold(lock_);
+  Region* region = FindRegion(reinterpret_cast<uintptr_t>(block));
+  assert(region != nullptr && region->base != nullptr && "block not from this allocator");
+  if (region->owner == &largeBlock_) {
+    system_.Give(region->base, region->committed);
+    *region = Region{};
+    return;
+  }
+  SizeClass& sizeClass = *region->owner;
+  if (region->firstRun == nullptr) {
+    Unlink(*region);
+    PushFront(sizeClass.withRoom, *region);
+  }
+  const uint32_t next =
+      region->firstRun == nullptr ? kNoRun : static_cast<uint32_t>(region->firstRun - region->base);
+  char* element = static_cast<char*>(block);
+  WriteRun(element, {next, 1});
+  region->firstRun = element;
+  if (--region->inUse == 0) ReleaseChunk(*region);
+}
+
+SizeClassAllocator::BlockHome SizeClassAllocator::Find(const void* block) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  BlockHome home;
+  const Region* region = FindRegion(reinterpret_cast<uintptr_t>(block));
+  if (region == nullptr || region->base == nullptr) return home;
+  const char* address = static_cast<const char*>(block);
+  if (address < region->base || address >= region->base + region->committed) return home;
+  home.base = region->base;
+  home.bytes = region->bytes;
+  home.committed = region->committed;
+  home.sizeClass = region->owner == &largeBlock_ ? -1 : static_cast<int>(region->owner - classes_);
+  return home;
+}
+
+size_t SizeClassAllocator::ChunkCount() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return chunkCount_;
+}
+
+const void* SizeClassAllocator::FirstChunkWithRoom(int sizeClass) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  const Region* head = classes_[sizeClass].withRoom;
+  return head == nullptr ? nullptr : head->base;
+}
+
+size_t SizeClassAllocator::FullChunkCount(int sizeClass) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  size_t n = 0;
+  for (const Region* r = classes_[sizeClass].full; r != nullptr; r = r->next) ++n;
+  return n;
+}
