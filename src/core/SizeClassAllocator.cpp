@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/VirtualMemory.h"
 
@@ -50,9 +51,12 @@ size_t RoundUp(size_t n, size_t multiple) { return (n + multiple - 1) / multiple
 
 }  // namespace
 
+// Never destroyed, like the allocator that uses it: engine objects may still be released while
+// static objects are torn down at exit.
 SystemMemory& SystemMemory::VirtualMemory() {
-  static VirtualMemoryBlocks memory;
-  return memory;
+  alignas(VirtualMemoryBlocks) static unsigned char storage[sizeof(VirtualMemoryBlocks)];
+  static SystemMemory* const memory = new (storage) VirtualMemoryBlocks();
+  return *memory;
 }
 
 // One 64-KB region of the address space: a chunk, the start of a large block, or nothing.

@@ -1,0 +1,157 @@
+// Random allocation and release of 8..32768-byte blocks through the MemoryManager and through
+// the C run time's malloc, on one thread and on eight, in the same run.
+//
+// Each thread owns a set of slots and replays a fixed script: pick a slot; free its block if it
+// holds one, else allocate a block of a random size and write its first and last bytes. Both
+// allocators replay the same scripts.
+//
+// A third figure runs the same size classes over a system memory that keeps emptied chunks
+// mapped for the next chunk: the gap between it and the MemoryManager is what handing every
+// emptied chunk straight back to the kernel costs (mmap, munmap and the page faults after).
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "core/MemoryManager.h"
+#include "core/SizeClassAllocator.h"
+
+namespace {
+
+constexpr int kSlots = 2048;
+constexpr int kStepsPerThread = 1000000;
+constexpr int kRepeats = 3;
+
+struct Step {
+  uint32_t slot;
+  uint32_t size;
+};
+
+enum class Sizes { kUniform, kLogUniform };
+
+std::vector<Step> MakeScript(uint32_t seed, Sizes sizes) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<uint32_t> slot(0, kSlots - 1);
+  std::uniform_int_distribution<uint32_t> uniform(8, 32768);
+  std::uniform_real_distribution<double> exponent(3.0, 15.0);  // 2^3 = 8 .. 2^15 = 32768
+  std::vector<Step> script(kStepsPerThread);
+  for (Step& s : script) {
+    s.slot = slot(random);
+    s.size = sizes == Sizes::kUniform ? uniform(random)
+                                      : static_cast<uint32_t>(std::exp2(exponent(random)));
+  }
+  return script;
+}
+
+struct EngineHeap {
+  static void* Alloc(size_t n) { return MemoryManager::Alloc(n, "new"); }
+  static void Free(void* p) { MemoryManager::Free(p); }
+};
+
+// Chunks are at most 64 KB, so one mapped 64-KB region serves any of them. Called under the
+// allocator's lock.
+class KeptRegions : public SystemMemory {
+ public:
+  void* Take(size_t bytes) override {
+    if (bytes > SizeClassAllocator::kRegionBytes) return system_.Take(bytes);
+    if (kept_.empty()) return system_.Take(SizeClassAllocator::kRegionBytes);
+    void* p = kept_.back();
+    kept_.pop_back();
+    return p;
+  }
+  void Give(void* base, size_t bytes) override {
+    if (bytes > SizeClassAllocator::kRegionBytes) {
+      system_.Give(base, bytes);
+    } else {
+      kept_.push_back(base);
+    }
+  }
+  size_t PageSize() const override { return system_.PageSize(); }
+
+ private:
+  SystemMemory& system_ = SystemMemory::VirtualMemory();
+  std::vector<void*> kept_;
+};
+
+struct KeptChunksHeap {
+  static SizeClassAllocator& Instance() {
+    static KeptRegions regions;
+    static SizeClassAllocator allocator(regions);
+    return allocator;
+  }
+  static void* Alloc(size_t n) { return Instance().Alloc(n); }
+  static void Free(void* p) { Instance().Free(p); }
+};
+
+struct CHeap {
+  static void* Alloc(size_t n) { return std::malloc(n); }
+  static void Free(void* p) { std::free(p); }
+};
+
+template <typename Heap>
+void Replay(const std::vector<Step>& script) {
+  std::vector<unsigned char*> slots(kSlots, nullptr);
+  for (const Step& s : script) {
+    unsigned char*& block = slots[s.slot];
+    if (block != nullptr) {
+      Heap::Free(block);
+      block = nullptr;
+    } else {
+      block = static_cast<unsigned char*>(Heap::Alloc(s.size));
+      block[0] = 1;
+      block[s.size - 1] = 2;
+    }
+  }
+  for (unsigned char* block : slots) Heap::Free(block);
+}
+
+// Operations per second over all threads, best of a few runs.
+template <typename Heap>
+double Throughput(const std::vector<std::vector<Step>>& scripts) {
+  double best = 0;
+  for (int r = 0; r < kRepeats; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    if (scripts.size() == 1) {
+      Replay<Heap>(scripts[0]);
+    } else {
+      std::vector<std::thread> threads;
+      for (const auto& script : scripts) threads.emplace_back([&script] { Replay<Heap>(script); });
+      for (std::thread& t : threads) t.join();
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    best = std::max(best, double(scripts.size()) * (kStepsPerThread + kSlots) / seconds);
+  }
+  return best;
+}
+
+void Measure(const char* label, Sizes sizes, int threadCount) {
+  std::vector<std::vector<Step>> scripts;
+  for (int t = 0; t < threadCount; ++t) scripts.push_back(MakeScript(1234 + t, sizes));
+  const double glibc = Throughput<CHeap>(scripts);
+  const double engine = Throughput<EngineHeap>(scripts);
+  const double kept = Throughput<KeptChunksHeap>(scripts);
+  std::printf("%-18s %d thread%s  glibc %6.2f  MemoryManager %6.2f (ratio %.2f)  "
+              "chunks kept %6.2f (ratio %.2f)\n",
+              label, threadCount, threadCount == 1 ? " " : "s", glibc / 1e6, engine / 1e6,
+              engine / glibc, kept / 1e6, kept / glibc);
+}
+
+}  // namespace
+
+int main() {
+  std::printf("random alloc/free, %d slots per thread, %d steps per thread, best of %d; "
+              "millions of operations per second\n",
+              kSlots, kStepsPerThread, kRepeats);
+  for (Sizes sizes : {Sizes::kLogUniform, Sizes::kUniform}) {
+    const char* label = sizes == Sizes::kUniform ? "sizes uniform" : "sizes log-uniform";
+    Measure(label, sizes, 1);
+    Measure(label, sizes, 8);
+  }
+  return 0;
+}
