@@ -6,20 +6,14 @@
 
 namespace {
 
-constexpr int kSize = 4096;
 constexpr int kMask = 0xFF;  // lattice indices wrap to 8 bits, far inside the tables
-constexpr int kTableSize = kSize + kSize + 2;
 constexpr float kOffset = 4096.0f;
 
-int g_permutation[kTableSize];
-float g_gradient1[kTableSize];
-float g_gradient2[kTableSize][2];
-float g_gradient3[kTableSize][3];
+NoiseTables g_tables;
 bool g_ready = false;
 
-float RandomComponent() {
-  return float((platform::Rand() % (kSize + kSize)) - kSize) / float(kSize);
-}
+// A component from -1 to 1 in steps of 1/4096.
+float RandomComponent() { return float((platform::Rand() % 8192) - 4096) / 4096.0f; }
 
 // A zero gradient stays zero rather than turning into NaN.
 template <int N>
@@ -53,63 +47,59 @@ void Setup(float v, int& b0, int& b1, float& r0, float& r1) {
 
 }  // namespace
 
-void NoiseInit() {
-  if (g_ready) return;
-  g_ready = true;
+void NoiseTables::Fill() {
   for (int i = 0; i < kSize; ++i) {
-    g_permutation[i] = i;
-    g_gradient1[i] = RandomComponent();
-    for (float& c : g_gradient2[i]) c = RandomComponent();
-    NormalizeGradient(g_gradient2[i]);
-    for (float& c : g_gradient3[i]) c = RandomComponent();
-    NormalizeGradient(g_gradient3[i]);
+    permutation_[i] = i;
+    gradient1_[i] = RandomComponent();
+    for (float& c : gradient2_[i]) c = RandomComponent();
+    NormalizeGradient(gradient2_[i]);
+    for (float& c : gradient3_[i]) c = RandomComponent();
+    NormalizeGradient(gradient3_[i]);
   }
   for (int i = kSize - 1; i > 0; --i) {
     int j = platform::Rand() % kSize;
-    int k = g_permutation[i];
-    g_permutation[i] = g_permutation[j];
-    g_permutation[j] = k;
+    int k = permutation_[i];
+    permutation_[i] = permutation_[j];
+    permutation_[j] = k;
   }
   for (int i = 0; i < kSize + 2; ++i) {
-    g_permutation[kSize + i] = g_permutation[i];
-    g_gradient1[kSize + i] = g_gradient1[i];
-    for (int j = 0; j < 2; ++j) g_gradient2[kSize + i][j] = g_gradient2[i][j];
-    for (int j = 0; j < 3; ++j) g_gradient3[kSize + i][j] = g_gradient3[i][j];
+    permutation_[kSize + i] = permutation_[i];
+    gradient1_[kSize + i] = gradient1_[i];
+    for (int j = 0; j < 2; ++j) gradient2_[kSize + i][j] = gradient2_[i][j];
+    for (int j = 0; j < 3; ++j) gradient3_[kSize + i][j] = gradient3_[i][j];
   }
 }
 
-float Noise1(float x) {
-  NoiseInit();
+float NoiseTables::Noise1(float x) const {
   int bx0, bx1;
   float rx0, rx1;
   Setup(x, bx0, bx1, rx0, rx1);
   float sx = SCurve(rx0);
-  float u = rx0 * g_gradient1[g_permutation[bx0]];
-  float v = rx1 * g_gradient1[g_permutation[bx1]];
+  float u = rx0 * gradient1_[permutation_[bx0]];
+  float v = rx1 * gradient1_[permutation_[bx1]];
   return Lerp(sx, u, v);
 }
 
-float Noise3(float x, float y, float z) {
-  NoiseInit();
+float NoiseTables::Noise3(float x, float y, float z) const {
   int bx0, bx1, by0, by1, bz0, bz1;
   float rx0, rx1, ry0, ry1, rz0, rz1;
   Setup(x, bx0, bx1, rx0, rx1);
   Setup(y, by0, by1, ry0, ry1);
   Setup(z, bz0, bz1, rz0, rz1);
 
-  int i = g_permutation[bx0];
-  int j = g_permutation[bx1];
-  int b00 = g_permutation[i + by0];
-  int b10 = g_permutation[j + by0];
-  int b01 = g_permutation[i + by1];
-  int b11 = g_permutation[j + by1];
+  int i = permutation_[bx0];
+  int j = permutation_[bx1];
+  int b00 = permutation_[i + by0];
+  int b10 = permutation_[j + by0];
+  int b01 = permutation_[i + by1];
+  int b11 = permutation_[j + by1];
 
   float t = SCurve(rx0);
   float sy = SCurve(ry0);
   float sz = SCurve(rz0);
 
-  auto at = [](int index, float rx, float ry, float rz) {
-    const float* q = g_gradient3[index];
+  auto at = [this](int index, float rx, float ry, float rz) {
+    const float* q = gradient3_[index];
     return rx * q[0] + ry * q[1] + rz * q[2];
   };
 
@@ -120,4 +110,20 @@ float Noise3(float x, float y, float z) {
   b = Lerp(t, at(b01 + bz1, rx0, ry1, rz1), at(b11 + bz1, rx1, ry1, rz1));
   float d = Lerp(sy, a, b);
   return Lerp(sz, c, d);
+}
+
+void NoiseInit() {
+  if (g_ready) return;
+  g_ready = true;
+  g_tables.Fill();
+}
+
+float Noise1(float x) {
+  NoiseInit();
+  return g_tables.Noise1(x);
+}
+
+float Noise3(float x, float y, float z) {
+  NoiseInit();
+  return g_tables.Noise3(x, y, z);
 }

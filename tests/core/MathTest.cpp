@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "core/Math.h"
 #include "core/Noise.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -321,6 +323,31 @@ TEST(Noise, ZeroOnTheLatticeSmoothAndRepeatingEvery256) {
   EXPECT_LT(largest, 1.5f);
   EXPECT_TRUE(std::isfinite(Noise1(std::nanf(""))));
   EXPECT_TRUE(std::isfinite(Noise3(1e30f, -1e30f, 0.5f)));
+}
+
+TEST(Noise, TablesComeFromTheEnginesSeededGenerator) {
+  auto first = std::make_unique<NoiseTables>();
+  auto second = std::make_unique<NoiseTables>();
+  auto other = std::make_unique<NoiseTables>();
+  platform::SeedRand(77);
+  first->Fill();
+  int next = platform::Rand();
+  platform::SeedRand(77);
+  second->Fill();
+  EXPECT_EQ(platform::Rand(), next);
+  platform::SeedRand(78);
+  other->Fill();
+  bool differs = false;
+  for (float x = 0.1f; x < 20.0f; x += 0.7f) {
+    EXPECT_EQ(first->Noise3(x, 0.5f * x, 0.3f), second->Noise3(x, 0.5f * x, 0.3f));
+    EXPECT_EQ(first->Noise1(x), second->Noise1(x));
+    differs = differs || first->Noise3(x, 0.5f * x, 0.3f) != other->Noise3(x, 0.5f * x, 0.3f);
+  }
+  EXPECT_TRUE(differs);
+  // Six draws for each of the 4096 gradient entries, one for each of the 4095 swaps.
+  platform::SeedRand(77);
+  for (int i = 0; i < 4096 * 6 + 4095; ++i) platform::Rand();
+  EXPECT_EQ(platform::Rand(), next);
 }
 
 }  // namespace

@@ -160,4 +160,28 @@ TEST(SdlInput, NeverWritesPastTheCallersRoom) {
   EXPECT_EQ(out[2].message, 0xDEADu);
 }
 
+// Needs a display (the tests run under a virtual X server); skipped without one.
+TEST(SdlInput, PositionsInALargerWindowScaleToTheClientFrame) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("input", 0, 0, 1600, 1200, SDL_WINDOW_HIDDEN);
+  if (window == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GTEST_SKIP() << SDL_GetError();
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(window);
+  e.motion.x = w / 2;
+  e.motion.y = h / 4;
+  std::vector<InputEvent> move = Translate(e);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  ASSERT_EQ(move.size(), 1u);
+  EXPECT_NEAR(move[0].x, 400, 1);
+  EXPECT_NEAR(move[0].y, 150, 1);
+}
+
 }  // namespace
