@@ -49,6 +49,8 @@ class WinInputDevice : public InputDevice {
   bool PopChar(int& code) override;
   void PushChar(int code) override;
 
+  // Takes one message of the game window, the way a hook in front of its window procedure
+  // would see it.
   void HandleMessage(const platform::InputEvent& message);
   bool IsActive() const { return active_; }
 
