@@ -20,10 +20,17 @@ bool DiskFile::Open(const char* name, int mode) {
   if (name == nullptr) return false;
   int flags;
   switch (mode) {
-    case kStreamRead: flags = O_RDONLY; break;
-    case kStreamWrite: flags = O_WRONLY | O_CREAT; break;
-    case kStreamCreate: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-    default: return false;
+    case kStreamRead:
+      flags = O_RDONLY;
+      break;
+    case kStreamWrite:
+      flags = O_WRONLY | O_CREAT;
+      break;
+    case kStreamCreate:
+      flags = O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    default:
+      return false;
   }
   const std::string path = platform::ToOsPath(name);
   const bool existed = access(path.c_str(), F_OK) == 0;

@@ -9,9 +9,7 @@ FileSystem* g_FileSystem = nullptr;
 
 namespace {
 
-bool IsAbsolute(const char* path) {
-  return path[0] == '/' || (path[0] != '\0' && path[1] == ':');
-}
+bool IsAbsolute(const char* path) { return path[0] == '/' || (path[0] != '\0' && path[1] == ':'); }
 
 }  // namespace
 

@@ -34,7 +34,7 @@ int MemoryFile::Read(void* buffer, int count) {
 
 int MemoryFile::Seek(int offset, int origin) {
   const long long size = Size();
-  long long pos = origin == kSeekCur ? position_ + static_cast<long long>(offset)
+  long long pos = origin == kSeekCur   ? position_ + static_cast<long long>(offset)
                   : origin == kSeekEnd ? size + offset
                                        : offset;
   if (pos < 0) pos = 0;

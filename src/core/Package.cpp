@@ -44,7 +44,7 @@ int PackageMemberStream::Read(void* buffer, int count) {
 }
 
 int PackageMemberStream::Seek(int offset, int origin) {
-  long long pos = origin == kSeekCur ? position_ + static_cast<long long>(offset)
+  long long pos = origin == kSeekCur   ? position_ + static_cast<long long>(offset)
                   : origin == kSeekEnd ? size_ + static_cast<long long>(offset)
                                        : offset;
   if (pos < 0) pos = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "KflFixture.h"
@@ -60,7 +62,10 @@ TEST(NormalizeName, FoldsCaseDotsAndDoubledSeparators) {
 
 TEST_F(DataFolder, EveryWayOfWritingANameFindsTheSameMember) {
   Pack("System/system.kfl", "system",
-       {{"screens\\main.xml", "<main/>"}, {"screens\\Other.xml", "<other/>"}, {"top.xml", "top"}});
+       {{"fonts\\main.xml", "<font/>"},
+        {"screens\\main.xml", "<main/>"},
+        {"screens\\Other.xml", "<other/>"},
+        {"top.xml", "top"}});
   ASSERT_TRUE(fs_.Mount("System\\system.kfl"));
   for (const char* name : {"System\\Screens\\Main.xml", ".\\system\\screens\\main.xml",
                            "system\\\\screens\\\\main.xml", "system\\fonts\\..\\screens\\main.xml",
@@ -69,6 +74,7 @@ TEST_F(DataFolder, EveryWayOfWritingANameFindsTheSameMember) {
   }
   EXPECT_EQ(Contents("system\\screens\\other.xml"), "<other/>");
   EXPECT_EQ(Contents("system\\top.xml"), "top");
+  EXPECT_EQ(Contents("system\\fonts\\main.xml"), "<font/>");
 }
 
 TEST_F(DataFolder, ANameMustStartWithThePackagesRootFolder) {
@@ -136,8 +142,9 @@ TEST_F(DataFolder, MemberReadsAndSeeksStayInsideTheMember) {
   EXPECT_EQ(s->Read(buf, 32), 0);
   struct Case {
     int offset, origin, expected;
-  } seeks[] = {{-1, kSeekSet, 0}, {0, kSeekEnd, 10}, {-3, kSeekEnd, 7}, {5, kSeekEnd, 10},
-               {-100, kSeekCur, 0}, {4, kSeekCur, 4}, {2, 7, 2}, {2147483647, kSeekCur, 10}};
+  } seeks[] = {{-1, kSeekSet, 0}, {0, kSeekEnd, 10},         {-3, kSeekEnd, 7},
+               {5, kSeekEnd, 10}, {-100, kSeekCur, 0},       {4, kSeekCur, 4},
+               {2, 7, 2},         {2147483647, kSeekCur, 10}};
   for (const Case& c : seeks) {
     EXPECT_EQ(s->Seek(c.offset, c.origin), c.expected) << c.offset << "," << c.origin;
     EXPECT_EQ(s->Tell(), c.expected);
@@ -261,8 +268,8 @@ TEST(KflWriter, RefusesNamesNoLookupCouldReach) {
   struct Case {
     const char* root;
     const char* member;
-  } cases[] = {{"", "sub\\a.txt"}, {"system", ".hidden"}, {"system", "a\\\\b"},
-               {"system", "a\\..\\b"}, {"sys\\tem", "a"}, {"system", ""}};
+  } cases[] = {{"", "sub\\a.txt"},     {"system", ".hidden"}, {"system", "a\\\\b"},
+               {"system", "a\\..\\b"}, {"sys\\tem", "a"},     {"system", ""}};
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(WriteKfl(dir.File("p.kfl"), c.root, {{c.member, "x"}}, &error))
@@ -271,6 +278,45 @@ TEST(KflWriter, RefusesNamesNoLookupCouldReach) {
   std::string error;
   EXPECT_FALSE(WriteKfl(dir.File("p.kfl"), "system", {{"A.txt", "1"}, {"a.TXT", "2"}}, &error));
   EXPECT_NE(error.find("two members"), std::string::npos);
+}
+
+std::string Kflpack() { return std::string(VORN_TEST_BINARY_DIR) + "/tools/kflpack"; }
+
+int RunKflpack(const std::string& in, const std::string& out, const std::string& root) {
+  const std::string command =
+      "'" + Kflpack() + "' '" + in + "' '" + out + "' '" + root + "' 2>/dev/null";
+  return std::system(command.c_str());
+}
+
+TEST_F(DataFolder, KflpackPacksAFolderUnderItsRootName) {
+  if (!std::filesystem::exists(Kflpack())) GTEST_SKIP() << "kflpack not built";
+  dir_.Write("src/Screens/Main.XML", "<main/>");
+  dir_.Write("src/Screens/.svn/entries", "hidden");
+  dir_.Write("src/Fonts/Big/Font.kim", "font");
+  dir_.Write("src/.keep", "");
+  ASSERT_EQ(RunKflpack(dir_.File("src"), dir_.File("Data/System/system.kfl"), "System"), 0);
+  platform::InvalidatePathCache();
+  ASSERT_TRUE(fs_.Mount("System\\system.kfl"));
+  EXPECT_EQ(Contents("System\\Screens\\Main.xml"), "<main/>");
+  EXPECT_EQ(Contents("system\\fonts\\big\\font.kim"), "font");
+  EXPECT_EQ(fs_.Packages()->FileCount(), 2);
+
+  dir_.Write("top/Game.xml", "<game/>");
+  ASSERT_EQ(RunKflpack(dir_.File("top"), dir_.File("Data/top.kfl"), ""), 0);
+  platform::InvalidatePathCache();
+  ASSERT_TRUE(fs_.Mount("top.kfl"));
+  EXPECT_EQ(Contents("game.xml"), "<game/>");
+
+  // Files in subfolders could never be found in a package with an empty root name.
+  EXPECT_NE(RunKflpack(dir_.File("src"), dir_.File("Data/bad.kfl"), ""), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("Data/bad.kfl")));
+}
+
+TEST(SampleData, TheSystemPackageMounts) {
+  const std::string data = std::string(VORN_TEST_BINARY_DIR) + "/Data";
+  if (!std::filesystem::exists(data + "/System/system.kfl")) GTEST_SKIP() << "no sample Data";
+  FileSystem fs((data + "\\").c_str());
+  EXPECT_TRUE(fs.Mount("System\\system.kfl"));
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ TEST(MemoryFile, SeeksAreClampedToTheContents) {
   MemoryFile file;
   struct Case {
     int offset, origin, expected;
-  } cases[] = {{-5, kSeekSet, 0}, {5, kSeekEnd, 20}, {-25, kSeekEnd, 0}, {7, kSeekSet, 7},
-               {3, kSeekCur, 10}, {100, kSeekCur, 20}, {-4, kSeekCur, 16}, {-2147483647, kSeekCur, 0}};
+  } cases[] = {{-5, kSeekSet, 0},  {5, kSeekEnd, 20},         {-25, kSeekEnd, 0},
+               {7, kSeekSet, 7},   {3, kSeekCur, 10},         {100, kSeekCur, 20},
+               {-4, kSeekCur, 16}, {-2147483647, kSeekCur, 0}};
   TempDir dir;
   dir.Write("twenty", std::string(20, 'q'));
   ASSERT_TRUE(file.Open(dir.File("twenty").c_str(), kStreamRead));

@@ -11,8 +11,8 @@
 
 using KflMembers = std::vector<std::pair<std::string, std::string>>;
 
-// Writes a package at the host path `path`, making its folders; false (with the writer's complaint in `error`) when
-// the writer refuses a member.
+// Writes a package at the host path `path`, making its folders; false (with the writer's complaint
+// in `error`) when the writer refuses a member.
 inline bool WriteKfl(const std::string& path, const std::string& rootName,
                      const KflMembers& members, std::string* error = nullptr) {
   std::error_code ec;

@@ -16,9 +16,7 @@ class KflWriter {
  public:
   // `rootName` is the top folder under Data the package mirrors ("system"), or "" for a
   // package of files that sit directly in Data. Stored in lower case.
-  explicit KflWriter(const std::string& rootName) {
-    folders_.push_back({Lower(rootName), {}, {}});
-  }
+  explicit KflWriter(const std::string& rootName) { folders_.push_back({Lower(rootName), {}, {}}); }
   ~KflWriter() {
     if (out_ != nullptr) std::fclose(out_);
   }
@@ -88,6 +86,9 @@ class KflWriter {
       kfl::WriteU32(r + 4, static_cast<uint32_t>(-1));
       kfl::WriteU32(r + 8, ToIndex(f.children.empty() ? -1 : f.children[0]));
       kfl::WriteU32(r + 12, ToIndex(f.files.empty() ? -1 : f.files[0]));
+    }
+    // Sibling links go in once every record is written, as children come after their parent.
+    for (const Folder& f : folders_) {
       for (size_t c = 0; c + 1 < f.children.size(); ++c) {
         kfl::WriteU32(folderTable.data() + f.children[c] * kfl::kFolderRecordSize + 4,
                       ToIndex(f.children[c + 1]));

@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kflpack: %s is not a folder\n", argv[1]);
     return 1;
   }
+  std::error_code ec;
+  const fs::path parent = fs::path(argv[2]).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
   KflWriter writer(argv[3]);
   if (!writer.Open(argv[2]) || !PackFolder(writer, argv[1], "") || !writer.Finish()) {
     if (!writer.Error().empty()) std::fprintf(stderr, "kflpack: %s\n", writer.Error().c_str());
