@@ -18,6 +18,12 @@ int ClampToInt(off_t v) { return v > INT_MAX ? INT_MAX : static_cast<int>(v); }
 bool DiskFile::Open(const char* name, int mode) {
   Close();
   if (name == nullptr) return false;
+  return OpenHostPath(platform::ToOsPath(name).c_str(), mode);
+}
+
+bool DiskFile::OpenHostPath(const char* path, int mode) {
+  Close();
+  if (path == nullptr) return false;
   int flags;
   switch (mode) {
     case kStreamRead:
@@ -32,11 +38,11 @@ bool DiskFile::Open(const char* name, int mode) {
     default:
       return false;
   }
-  const std::string path = platform::ToOsPath(name);
-  const bool existed = access(path.c_str(), F_OK) == 0;
+  const bool mayCreate = (flags & O_CREAT) != 0;
+  const bool existed = mayCreate && access(path, F_OK) == 0;
   int fd;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    fd = ::open(path, flags | O_CLOEXEC, 0644);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
   struct stat st;
@@ -45,7 +51,7 @@ bool DiskFile::Open(const char* name, int mode) {
     return false;
   }
   // The path mapping caches folder listings; a new name must show up in the next lookup.
-  if (!existed) platform::InvalidatePathCache();
+  if (mayCreate && !existed) platform::InvalidatePathCache();
   fd_ = fd;
   return true;
 }
@@ -65,6 +71,19 @@ int DiskFile::Read(void* buffer, int count) {
   int done = 0;
   while (done < count) {
     ssize_t n = ::read(fd_, out + done, static_cast<size_t>(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<int>(n);
+  }
+  return done;
+}
+
+int DiskFile::ReadAt(long long offset, void* buffer, int count) {
+  if (fd_ < 0 || buffer == nullptr || count <= 0 || offset < 0) return 0;
+  char* out = static_cast<char*>(buffer);
+  int done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(fd_, out + done, static_cast<size_t>(count - done), offset + done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<int>(n);

@@ -41,7 +41,7 @@ class FileSystem : public EngineObject {
 class DiskInputStream : public InputStream {
  public:
   // `path` is the file's host path, already checked to lie under the root.
-  bool Open(const char* path) { return file_.Open(path, kStreamRead); }
+  bool Open(const char* path) { return file_.OpenHostPath(path, kStreamRead); }
   int Read(void* buffer, int count) override { return file_.Read(buffer, count); }
   int Tell() override { return file_.Tell(); }
   int Size() override { return file_.Size(); }

@@ -30,15 +30,17 @@ PackageMemberStream::PackageMemberStream(uint32_t dataOffset, uint32_t size)
     : dataOffset_(static_cast<int>(dataOffset)), size_(static_cast<int>(size)) {}
 
 bool PackageMemberStream::Open(const char* packagePath) {
-  if (!file_.Open(packagePath, kStreamRead)) return false;
   position_ = 0;
-  return file_.Seek(dataOffset_, kSeekSet) == dataOffset_;
+  return file_.OpenHostPath(packagePath, kStreamRead);
 }
 
+// Reads go to the member's own offset in the package file, so the file's own position is never
+// needed and a seek costs no system call.
 int PackageMemberStream::Read(void* buffer, int count) {
   const int left = size_ - position_;
   if (buffer == nullptr || count <= 0 || left <= 0) return 0;
-  const int n = file_.Read(buffer, count < left ? count : left);
+  const int n = file_.ReadAt(static_cast<long long>(dataOffset_) + position_, buffer,
+                             count < left ? count : left);
   position_ += n;
   return n;
 }
@@ -50,7 +52,6 @@ int PackageMemberStream::Seek(int offset, int origin) {
   if (pos < 0) pos = 0;
   if (pos > size_) pos = size_;
   position_ = static_cast<int>(pos);
-  file_.Seek(dataOffset_ + position_, kSeekSet);
   return position_;
 }
 

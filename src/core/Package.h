@@ -28,7 +28,7 @@ struct PackageFile {
 class PackageMemberStream : public InputStream {
  public:
   PackageMemberStream(uint32_t dataOffset, uint32_t size);
-  // Opens the package file (a host or engine path) and moves to the member's first byte.
+  // Opens the package file, given as a host path.
   bool Open(const char* packagePath);
   int Read(void* buffer, int count) override;
   int Tell() override { return position_; }
