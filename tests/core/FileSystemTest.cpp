@@ -307,6 +307,12 @@ TEST_F(DataFolder, KflpackPacksAFolderUnderItsRootName) {
   ASSERT_TRUE(fs_.Mount("top.kfl"));
   EXPECT_EQ(Contents("game.xml"), "<game/>");
 
+  // Packing a folder into itself leaves the package being written out.
+  ASSERT_EQ(RunKflpack(dir_.File("top"), dir_.File("top/top.kfl"), ""), 0);
+  platform::InvalidatePathCache();
+  ASSERT_TRUE(fs_.Mount(dir_.File("top/top.kfl").c_str()));
+  EXPECT_EQ(fs_.Packages()->FileCount(), 1);
+
   // Files in subfolders could never be found in a package with an empty root name.
   EXPECT_NE(RunKflpack(dir_.File("src"), dir_.File("Data/bad.kfl"), ""), 0);
   EXPECT_FALSE(std::filesystem::exists(dir_.File("Data/bad.kfl")));

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool PackFolder(KflWriter& writer, const fs::path& dir, const std::string& prefix) {
+// `output` is the package being written, left out when it lies inside the input folder.
+bool PackFolder(KflWriter& writer, const fs::path& dir, const std::string& prefix,
+                const fs::path& output) {
   std::vector<fs::directory_entry> entries;
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) entries.push_back(e);
@@ -35,8 +37,8 @@ bool PackFolder(KflWriter& writer, const fs::path& dir, const std::string& prefi
     if (name.empty() || name[0] == '.') continue;
     const std::string member = prefix.empty() ? name : prefix + "\\" + name;
     if (e.is_directory()) {
-      if (!writer.AddFolder(member) || !PackFolder(writer, e.path(), member)) return false;
-    } else if (e.is_regular_file()) {
+      if (!writer.AddFolder(member) || !PackFolder(writer, e.path(), member, output)) return false;
+    } else if (e.is_regular_file() && !fs::equivalent(e.path(), output, ec)) {
       std::ifstream in(e.path(), std::ios::binary);
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if (!in.good() && !in.eof()) {
@@ -64,7 +66,7 @@ int main(int argc, char** argv) {
   const fs::path parent = fs::path(argv[2]).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   KflWriter writer(argv[3]);
-  if (!writer.Open(argv[2]) || !PackFolder(writer, argv[1], "") || !writer.Finish()) {
+  if (!writer.Open(argv[2]) || !PackFolder(writer, argv[1], "", argv[2]) || !writer.Finish()) {
     if (!writer.Error().empty()) std::fprintf(stderr, "kflpack: %s\n", writer.Error().c_str());
     std::remove(argv[2]);
     return 1;
