@@ -10,7 +10,8 @@ mkdir -p "$data"
 for f in "$src"/*.xml; do
   [ -e "$f" ] && cp "$f" "$data/"
 done
-# The system package, once the package writer exists; until then its files are loose.
+# The system package: everything under System, found as "system\..." (names lower-cased).
+# A build without the package writer leaves the files loose, which the file system also reads.
 if [ -x "$tools/kflpack" ]; then
   mkdir -p "$data/System"
   "$tools/kflpack" "$src/System" "$data/System/system.kfl" system

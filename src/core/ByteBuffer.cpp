@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "core/DiskFile.h"
 #include "core/Stream.h"
 
 bool ByteBuffer::Resize(size_t n) {
@@ -34,4 +35,10 @@ bool ByteBuffer::WriteTo(Stream& stream) const {
   if (data_ == nullptr || size_ == 0) return true;
   if (size_ > static_cast<size_t>(INT_MAX)) return false;
   return stream.Write(data_, static_cast<int>(size_)) == static_cast<int>(size_);
+}
+
+bool ByteBuffer::SaveToFile(const char* path) const {
+  DiskFile file;
+  if (!file.Open(path, kStreamWrite)) return false;
+  return WriteTo(file);
 }

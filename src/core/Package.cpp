@@ -1,0 +1,192 @@
+#include "core/Package.h"
+
+#include <cstring>
+
+#include "core/KflFormat.h"
+#include "platform/Paths.h"
+
+namespace {
+
+bool RangeInside(uint64_t offset, uint64_t length, uint64_t fileSize) {
+  return offset <= fileSize && length <= fileSize - offset;
+}
+
+bool IndexValid(int32_t index, int count) { return index == -1 || (index >= 0 && index < count); }
+
+bool ComponentEquals(const char* stored, const char* component, size_t length) {
+  return std::strncmp(stored, component, length) == 0 && stored[length] == '\0';
+}
+
+// Reads `count` records of `recordSize` bytes at `offset` into one block.
+bool ReadTable(Stream& file, uint32_t offset, uint64_t count, int recordSize, ByteBuffer& out) {
+  const size_t bytes = static_cast<size_t>(count * static_cast<uint64_t>(recordSize));
+  if (file.Seek(static_cast<int>(offset), kSeekSet) != static_cast<int>(offset)) return false;
+  return out.ReadFrom(file, bytes);
+}
+
+}  // namespace
+
+PackageMemberStream::PackageMemberStream(uint32_t dataOffset, uint32_t size)
+    : dataOffset_(static_cast<int>(dataOffset)), size_(static_cast<int>(size)) {}
+
+bool PackageMemberStream::Open(const char* packagePath) {
+  position_ = 0;
+  return file_.OpenHostPath(packagePath, kStreamRead);
+}
+
+// Reads go to the member's own offset in the package file, so the file's own position is never
+// needed and a seek costs no system call.
+int PackageMemberStream::Read(void* buffer, int count) {
+  const int left = size_ - position_;
+  if (buffer == nullptr || count <= 0 || left <= 0) return 0;
+  const int n = file_.ReadAt(static_cast<long long>(dataOffset_) + position_, buffer,
+                             count < left ? count : left);
+  position_ += n;
+  return n;
+}
+
+int PackageMemberStream::Seek(int offset, int origin) {
+  long long pos = origin == kSeekCur   ? position_ + static_cast<long long>(offset)
+                  : origin == kSeekEnd ? size_ + static_cast<long long>(offset)
+                                       : offset;
+  if (pos < 0) pos = 0;
+  if (pos > size_) pos = size_;
+  position_ = static_cast<int>(pos);
+  return position_;
+}
+
+void Package::Clear() {
+  folders_.Clear();
+  files_.Clear();
+  names_.Free();
+}
+
+bool Package::Load(const char* path) {
+  DiskFile file;
+  if (!file.Open(path, kStreamRead)) return false;
+  if (!Read(file)) return false;
+  // Members reopen the package; resolving the host path once spares every open the lookup.
+  path_ = platform::ToOsPath(path);
+  return true;
+}
+
+bool Package::Read(Stream& file) {
+  Clear();
+  unsigned char header[kfl::kHeaderSize];
+  if (file.Seek(0, kSeekSet) != 0) return false;
+  if (file.Read(header, kfl::kHeaderSize) != kfl::kHeaderSize) return false;
+  if (header[0] != kfl::kMagicLetter || std::memcmp(header + 1, kfl::kMagic, 4) != 0) return false;
+  const uint32_t folderOffset = kfl::ReadU32(header + 5);
+  const uint32_t fileOffset = kfl::ReadU32(header + 9);
+  const uint32_t namesOffset = kfl::ReadU32(header + 13);
+  const uint32_t folderCount = kfl::ReadU32(header + 17);
+  const uint32_t fileCount = kfl::ReadU32(header + 21);
+  const uint32_t namesSize = kfl::ReadU32(header + 25);
+
+  // Every range is checked against the file before anything is allocated, so a header cannot
+  // make the reader take more memory than the file holds. Indices are signed 32-bit, which
+  // bounds the counts; the root folder must exist.
+  const uint64_t fileSize = static_cast<uint64_t>(file.Size());
+  if (folderCount == 0 || folderCount > INT32_MAX || fileCount > INT32_MAX) return false;
+  if (!RangeInside(folderOffset, uint64_t{folderCount} * kfl::kFolderRecordSize, fileSize) ||
+      !RangeInside(fileOffset, uint64_t{fileCount} * kfl::kFileRecordSize, fileSize) ||
+      !RangeInside(namesOffset, namesSize, fileSize)) {
+    return false;
+  }
+
+  ByteBuffer folderBytes;
+  ByteBuffer fileBytes;
+  if (!ReadTable(file, folderOffset, folderCount, kfl::kFolderRecordSize, folderBytes) ||
+      !ReadTable(file, fileOffset, fileCount, kfl::kFileRecordSize, fileBytes) ||
+      !ReadTable(file, namesOffset, namesSize, 1, names_)) {
+    Clear();
+    return false;
+  }
+
+  const unsigned char* names = names_.Data();
+  auto nameValid = [&](uint32_t offset) {
+    return offset < namesSize && std::memchr(names + offset, '\0', namesSize - offset) != nullptr;
+  };
+  const int folders = static_cast<int>(folderCount);
+  const int files = static_cast<int>(fileCount);
+  if (!folders_.Resize(folders, false) || !files_.Resize(files, false)) {
+    Clear();
+    return false;
+  }
+  for (int i = 0; i < folders; ++i) {
+    const unsigned char* r = folderBytes.Data() + static_cast<size_t>(i) * kfl::kFolderRecordSize;
+    PackageFolder& f = folders_[i];
+    f.nameOffset = kfl::ReadU32(r);
+    f.nextSibling = kfl::ReadI32(r + 4);
+    f.firstChild = kfl::ReadI32(r + 8);
+    f.firstFile = kfl::ReadI32(r + 12);
+    if (!nameValid(f.nameOffset) || !IndexValid(f.nextSibling, folders) ||
+        !IndexValid(f.firstChild, folders) || !IndexValid(f.firstFile, files)) {
+      Clear();
+      return false;
+    }
+  }
+  for (int i = 0; i < files; ++i) {
+    const unsigned char* r = fileBytes.Data() + static_cast<size_t>(i) * kfl::kFileRecordSize;
+    PackageFile& f = files_[i];
+    f.nameOffset = kfl::ReadU32(r);
+    f.next = kfl::ReadI32(r + 5);
+    f.dataOffset = kfl::ReadU32(r + 9);
+    f.size = kfl::ReadU32(r + 13);
+    if (!nameValid(f.nameOffset) || !IndexValid(f.next, files) ||
+        !RangeInside(f.dataOffset, f.size, fileSize)) {
+      Clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+// Sibling and file links may form cycles in a damaged package; no walk takes more steps than
+// its table has records.
+int Package::FindChildFolder(int folder, const char* name, size_t length) const {
+  int child = folders_[folder].firstChild;
+  for (int steps = 0; child >= 0 && steps < folders_.Count(); ++steps) {
+    if (ComponentEquals(NameAt(folders_[child].nameOffset), name, length)) return child;
+    child = folders_[child].nextSibling;
+  }
+  return -1;
+}
+
+const PackageFile* Package::Find(const char* name) const {
+  if (name == nullptr || folders_.Empty()) return nullptr;
+  while (*name == '\\') ++name;
+  const char* rest = name;
+  if (const char* slash = std::strchr(name, '\\')) {
+    if (!ComponentEquals(RootName(), name, static_cast<size_t>(slash - name))) return nullptr;
+    rest = slash + 1;
+  } else if (RootName()[0] != '\0') {
+    return nullptr;
+  }
+  int folder = 0;
+  for (;;) {
+    while (*rest == '\\') ++rest;
+    const char* slash = std::strchr(rest, '\\');
+    if (slash == nullptr) break;
+    folder = FindChildFolder(folder, rest, static_cast<size_t>(slash - rest));
+    if (folder < 0) return nullptr;
+    rest = slash + 1;
+  }
+  int index = folders_[folder].firstFile;
+  for (int steps = 0; index >= 0 && steps < files_.Count(); ++steps) {
+    if (std::strcmp(NameAt(files_[index].nameOffset), rest) == 0) return &files_[index];
+    index = files_[index].next;
+  }
+  return nullptr;
+}
+
+PackageMemberStream* Package::OpenMember(const char* name) const {
+  const PackageFile* file = Find(name);
+  if (file == nullptr || path_.empty()) return nullptr;
+  PackageMemberStream* stream = new PackageMemberStream(file->dataOffset, file->size);
+  if (!stream->Open(path_.c_str())) {
+    delete stream;
+    return nullptr;
+  }
+  return stream;
+}
