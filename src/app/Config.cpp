@@ -5,6 +5,7 @@
 
 #include "core/CLocale.h"
 #include "core/IniFile.h"
+#include "core/PackStream.h"
 #include "core/Stream.h"
 #include "core/Xml.h"
 #include "platform/Paths.h"
@@ -96,6 +97,16 @@ const char* Config::ContentLanguage() const {
   if (!CEqualNoCase(subtitle, "none")) return subtitle;
   if (!languages_.Empty()) return languages_[0].suffix;
   return "none";
+}
+
+bool Config::LoadLanguages() {
+  // By its bare name: loose in Data, or in a package whose files sit directly in Data.
+  PackStream stream;
+  if (!stream.Open("languages.xml", kStreamRead)) {
+    languages_.Clear();
+    return false;
+  }
+  return LoadLanguages(stream);
 }
 
 bool Config::LoadLanguages(Stream& stream) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "CommaLocale.h"
+#include "KflFixture.h"
 #include "TempDir.h"
 #include "TextStream.h"
+#include "core/FileSystem.h"
 #include "core/IniFile.h"
 #include "platform/Paths.h"
 
@@ -341,6 +346,67 @@ TEST_F(LanguagesTest, LongNamesAndSuffixesAreCutAndMissingOnesStayEmpty) {
   EXPECT_STREQ(c->subtitle, "abcdefghij");
   EXPECT_STREQ(c->Languages()[1].suffix, "");
   EXPECT_STREQ(c->Languages()[1].name, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A Data folder with its file system published, as start-up makes it.
+class LanguagesFileTest : public ConfigTest {
+ protected:
+  LanguagesFileTest() : saved_(g_FileSystem), fileSystem_(CreateFileSystem(data_.Path().c_str())) {
+    g_FileSystem = fileSystem_.get();
+  }
+  ~LanguagesFileTest() override { g_FileSystem = saved_; }
+
+  static std::string OneLanguage(const char* suffix) {
+    return std::string("<languages><language name=\"x\" suffix=\"") + suffix +
+           "\"/></languages>";
+  }
+
+  TempDir data_;
+  FileSystem* saved_;
+  std::unique_ptr<FileSystem> fileSystem_;
+};
+
+TEST_F(LanguagesFileTest, IsFoundLooseInDataOrInAPackageOfDataFiles) {
+  Config c;
+  ASSERT_TRUE(c.Load());
+  data_.Write("languages.xml", OneLanguage("en"));
+  ASSERT_TRUE(c.LoadLanguages());
+  EXPECT_STREQ(c.ContentLanguage(), "en");
+
+  // A package whose root name is empty holds files of Data itself; it is searched first.
+  ASSERT_TRUE(WriteKfl(data_.File("System/texts.kfl"), "", {{"languages.xml", OneLanguage("de")}}));
+  ASSERT_TRUE(fileSystem_->Mount("System\\texts.kfl"));
+  std::strcpy(c.subtitle, "none");
+  ASSERT_TRUE(c.LoadLanguages());
+  ASSERT_EQ(c.LanguageCount(), 1);
+  EXPECT_STREQ(c.Languages()[0].suffix, "de");
+  EXPECT_STREQ(c.subtitle, "de");
+}
+
+TEST_F(LanguagesFileTest, AMissingFileLeavesNoTableAndTheSubtitleAsRead) {
+  auto c = LoadFrom("[GAME]\nSubtitle=none\n");
+  // Only in a folder of Data, where the bare name does not look.
+  data_.Write("System/languages.xml", OneLanguage("en"));
+  EXPECT_FALSE(c->LoadLanguages());
+  EXPECT_EQ(c->LanguageCount(), 0);
+  EXPECT_STREQ(c->subtitle, "none");
+  EXPECT_STREQ(c->ContentLanguage(), "none");
+}
+
+TEST_F(LanguagesFileTest, TheSampleDataListsTwoLanguages) {
+  std::ifstream in(std::string(VORN_SOURCE_DIR) + "/sample/languages.xml", std::ios::binary);
+  ASSERT_TRUE(in);
+  data_.Write("languages.xml", std::string(std::istreambuf_iterator<char>(in), {}));
+  auto c = LoadFrom("");
+  ASSERT_TRUE(c->LoadLanguages());
+  ASSERT_EQ(c->LanguageCount(), 2);
+  EXPECT_STREQ(c->Languages()[0].suffix, "en");
+  EXPECT_STREQ(c->Languages()[1].suffix, "de");
+  EXPECT_STREQ(c->ContentLanguage(), "en");
 }
 
 }  // namespace

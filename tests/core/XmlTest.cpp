@@ -7,6 +7,7 @@
 
 #include "CommaLocale.h"
 #include "TextStream.h"
+#include "core/ByteBuffer.h"
 #include "core/MemoryManager.h"
 
 namespace {
@@ -48,14 +49,22 @@ TEST_F(XmlFixture, AByteOrderMarkParsesLikeTheSameFileWithoutIt) {
 }
 
 TEST(Xml, AStreamReadFromTheMiddleEndsWhereItsBytesEnd) {
-  // Only the 13 bytes after the position are there to read; the rest of the buffer holds no
-  // text (a sanitizer build fills it with junk, which would not parse).
-  TextStream stream("<junk><a/></junk><root x=\"1\"/>");
+  // Only the bytes after the position are text; the rest of the loader's buffer is whatever the
+  // allocator hands out, here most likely the block of an earlier file with an element in it.
+  const std::string text = "<junk><a/></junk><root x=\"1\" y=\"2\"/>";
+  TextStream stream(text);
   stream.Seek(17, kSeekSet);
+  {
+    ByteBuffer earlier;
+    ASSERT_TRUE(earlier.Resize(text.size() + 1));
+    std::memset(earlier.Data(), ' ', earlier.Size());
+    std::memcpy(earlier.Data() + 24, "<z/>", 4);
+  }
   TiXmlDocument document;
   ASSERT_TRUE(LoadXmlDocument(stream, document));
   XmlElement root = XmlDocumentRoot(document);
   EXPECT_STREQ(root.Name(), "root");
+  EXPECT_STREQ(ElementAttribute(root, "y"), "2");
   EXPECT_FALSE(root.Next());
 }
 
