@@ -6,7 +6,7 @@
 #include <cstddef>
 
 inline constexpr const char* kIniNone = "<none>";
-inline constexpr int kIniValueSize = 256;
+inline constexpr int kIniValueSize = 255;  // bytes, the terminating NUL included
 
 // The path of the settings file; null until the configuration made it (see Config).
 const char* IniFilePath();
