@@ -162,10 +162,14 @@ int RecordingGfx::CountOf(RecordedCallKind kind) const {
 }
 
 bool RecordingGfx::FailsNow(RecordingEntry entry) {
-  const RecordingFailure& f = config.failures[entry];
-  int call = calls_[entry]++;
-  if (f.result == kGfxOk || call < f.skip) return false;
-  return f.count < 0 || call < f.skip + f.count;
+  RecordingFailure& f = config.failures[entry];
+  if (f.result == kGfxOk || f.count == 0) return false;
+  if (f.skip > 0) {
+    --f.skip;
+    return false;
+  }
+  if (f.count > 0) --f.count;
+  return true;
 }
 
 RecordingDevice::RecordingDevice(RecordingGfx* owner, const GfxPresentParams& params)

@@ -60,10 +60,11 @@ enum RecordingEntry : int32_t {
   kRecEntryCount
 };
 
+// Counted from when it is set: the next `skip` calls succeed, the `count` after them fail.
 struct RecordingFailure {
   GfxResult result = kGfxOk;
-  int skip = 0;   // calls that succeed first
-  int count = 0;  // calls that then fail; -1 = every later call
+  int skip = 0;
+  int count = 0;  // -1: every later call fails
 };
 
 struct RecordingGfxConfig {
@@ -109,13 +110,12 @@ class RecordingGfx {
   std::vector<RecordedCall> CallsOf(RecordedCallKind kind) const;
   int CountOf(RecordedCallKind kind) const;
 
-  // Whether the injected failure for `entry` hits this call (counts the call).
+  // Whether the injected failure for `entry` hits this call (uses it up).
   bool FailsNow(RecordingEntry entry);
 
  private:
   friend class RecordingDevice;
   RecordingDevice* device_ = nullptr;
-  int calls_[kRecEntryCount] = {};
 };
 
 class RecordingDevice : public GfxDevice {
