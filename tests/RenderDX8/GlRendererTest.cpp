@@ -113,3 +113,29 @@ TEST_F(GlRenderer, ResetToAnotherSizeKeepsDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlRenderer, FullScreenWithoutSuchAModeScalesIntoTheDesktop) {
+  GfxDisplayMode desktop;
+  ASSERT_EQ(renderer_->adapter()->GetAdapterDisplayMode(&desktop), kGfxOk);
+  if (desktop.width == 800 && desktop.height == 600) GTEST_SKIP() << "desktop is 800x600";
+  DisplayDesc d;
+  ASSERT_TRUE(renderer_->FindDisplayMode(&d, true));  // the 800x600 mode is always listed
+  EXPECT_EQ(d.bitsPerPixel, 32);
+  ASSERT_TRUE(renderer_->SetDisplay(d)) << renderer_->GetLastErrorText();
+  renderer_->ClearColor(0.0f, 0.0f, 1.0f);
+  renderer_->SetViewport(ViewportRect{0, 0, 800, 300});
+  renderer_->ClearColor(1.0f, 0.0f, 0.0f);
+  renderer_->Present();
+
+  int w = 0, h = 0;
+  GetWindowClientSize(window_, &w, &h);
+  EXPECT_EQ(w, desktop.width);
+  EXPECT_EQ(h, desktop.height);
+  // The picture fills the height; its top half is red, its bottom half blue.
+  EXPECT_EQ(ShownPixel(w / 2, h / 4), kRed);
+  EXPECT_EQ(ShownPixel(w / 2, h * 3 / 4), kBlue);
+}
+
+}  // namespace
