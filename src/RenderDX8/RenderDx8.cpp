@@ -11,21 +11,30 @@ namespace {
 // Bits of a display format as the configuration counts them.
 int BitsOfFormat(GfxFormat format) {
   switch (format) {
-    case kGfxFmtR8G8B8: return 24;
+    case kGfxFmtR8G8B8:
+      return 24;
     case kGfxFmtA8R8G8B8:
-    case kGfxFmtX8R8G8B8: return 32;
-    case kGfxFmtR5G6B5: return 16;
-    case kGfxFmtX1R5G5B5: return 15;
-    default: return 0;
+    case kGfxFmtX8R8G8B8:
+      return 32;
+    case kGfxFmtR5G6B5:
+      return 16;
+    case kGfxFmtX1R5G5B5:
+      return 15;
+    default:
+      return 0;
   }
 }
 
 GfxFormat FullScreenFormat(int bits) {
   switch (bits) {
-    case 15: return kGfxFmtX1R5G5B5;
-    case 16: return kGfxFmtR5G6B5;
-    case 24: return kGfxFmtR8G8B8;
-    default: return kGfxFmtX8R8G8B8;
+    case 15:
+      return kGfxFmtX1R5G5B5;
+    case 16:
+      return kGfxFmtR5G6B5;
+    case 24:
+      return kGfxFmtR8G8B8;
+    default:
+      return kGfxFmtX8R8G8B8;
   }
 }
 
@@ -101,11 +110,20 @@ bool RenderDx8::FindDisplayMode(DisplayDesc* d, bool sameSizeOnly) {
   d->height = best.height;
   d->refreshRate = best.refreshRate;
   switch (best.format) {
-    case kGfxFmtR8G8B8: d->bitsPerPixel = 24; break;
-    case kGfxFmtX8R8G8B8: d->bitsPerPixel = 32; break;
-    case kGfxFmtR5G6B5: d->bitsPerPixel = 16; break;
-    case kGfxFmtX1R5G5B5: d->bitsPerPixel = 15; break;
-    default: break;
+    case kGfxFmtR8G8B8:
+      d->bitsPerPixel = 24;
+      break;
+    case kGfxFmtX8R8G8B8:
+      d->bitsPerPixel = 32;
+      break;
+    case kGfxFmtR5G6B5:
+      d->bitsPerPixel = 16;
+      break;
+    case kGfxFmtX1R5G5B5:
+      d->bitsPerPixel = 15;
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -159,8 +177,8 @@ bool RenderDx8::SetDisplay(const DisplayDesc& d) {
       const GfxFormat f = candidates[i];
       if (adapter_->CheckDeviceFormat(params.backBufferFormat, kGfxUsageDepthStencil,
                                       kGfxResSurface, f) == kGfxOk &&
-          adapter_->CheckDepthStencilMatch(params.backBufferFormat, params.backBufferFormat,
-                                           f) == kGfxOk) {
+          adapter_->CheckDepthStencilMatch(params.backBufferFormat, params.backBufferFormat, f) ==
+              kGfxOk) {
         params.enableAutoDepthStencil = true;
         params.autoDepthStencilFormat = f;
       }
@@ -190,9 +208,8 @@ bool RenderDx8::SetDisplay(const DisplayDesc& d) {
     SetStartupRenderStates(this);
     RestoreDeviceState();
   } else {
-    GfxVertexProcessing processing = caps.hardwareTransformAndLight
-                                         ? kGfxHardwareVertexProcessing
-                                         : kGfxSoftwareVertexProcessing;
+    GfxVertexProcessing processing = caps.hardwareTransformAndLight ? kGfxHardwareVertexProcessing
+                                                                    : kGfxSoftwareVertexProcessing;
     r = adapter_->CreateDevice(window_, processing, params, &device_);
     if (r != kGfxOk) {
       device_ = nullptr;

@@ -8,11 +8,10 @@ using namespace platform;
 
 namespace {
 
-const uint32_t kCompare[] = {kGfxCmpNever,   kGfxCmpLess,     kGfxCmpEqual,
-                             kGfxCmpLessEqual, kGfxCmpGreater, kGfxCmpNotEqual,
-                             kGfxCmpGreaterEqual, kGfxCmpAlways};
-const uint32_t kStencilOp[] = {kGfxStencilKeep,    kGfxStencilZero,    kGfxStencilReplace,
-                               kGfxStencilInvert,  kGfxStencilIncrSat, kGfxStencilDecrSat};
+const uint32_t kCompare[] = {kGfxCmpNever,   kGfxCmpLess,     kGfxCmpEqual,        kGfxCmpLessEqual,
+                             kGfxCmpGreater, kGfxCmpNotEqual, kGfxCmpGreaterEqual, kGfxCmpAlways};
+const uint32_t kStencilOp[] = {kGfxStencilKeep,   kGfxStencilZero,    kGfxStencilReplace,
+                               kGfxStencilInvert, kGfxStencilIncrSat, kGfxStencilDecrSat};
 const uint32_t kCull[] = {kGfxCullNone, kGfxCullCcw, kGfxCullCw};
 const uint32_t kShade[] = {kGfxShadeFlat, kGfxShadeGouraud, kGfxShadePhong};
 const uint32_t kFill[] = {kGfxFillPoint, kGfxFillWireframe, kGfxFillSolid};
@@ -35,27 +34,29 @@ struct EngineState {
 
 // Engine render states 0..18 in order. Fog enable (18) has no default: it is switched with
 // the fog itself.
+// clang-format off
 const EngineState kEngineStates[] = {
-    {kGfxRsZEnable, Table::kNone, 0},
-    {kGfxRsZWriteEnable, Table::kNone, 0},
-    {kGfxRsZFunc, Table::kCompare, 3},
-    {kGfxRsStencilEnable, Table::kNone, 0},
-    {kGfxRsStencilFunc, Table::kCompare, 7},
-    {kGfxRsStencilRef, Table::kNone, 0},
-    {kGfxRsStencilMask, Table::kNone, 0},
-    {kGfxRsStencilFail, Table::kStencil, 0},
-    {kGfxRsStencilPass, Table::kStencil, 0},
-    {kGfxRsStencilZFail, Table::kStencil, 0},
-    {kGfxRsAlphaTestEnable, Table::kNone, 0},
-    {kGfxRsDitherEnable, Table::kNone, 1},
-    {kGfxRsAlphaBlendEnable, Table::kNone, 0},
-    {kGfxRsLighting, Table::kNone, 0},
-    {kGfxRsAmbient, Table::kNone, 0xFFFFFFFFu},
-    {kGfxRsCullMode, Table::kCull, 0},
-    {kGfxRsShadeMode, Table::kShade, 1},
-    {kGfxRsFillMode, Table::kFill, 2},
-    {kGfxRsFogEnable, Table::kNone, 0},
+    {kGfxRsZEnable,          Table::kNone,    0},            //  0
+    {kGfxRsZWriteEnable,     Table::kNone,    0},            //  1
+    {kGfxRsZFunc,            Table::kCompare, 3},            //  2 less or equal
+    {kGfxRsStencilEnable,    Table::kNone,    0},            //  3
+    {kGfxRsStencilFunc,      Table::kCompare, 7},            //  4 always
+    {kGfxRsStencilRef,       Table::kNone,    0},            //  5
+    {kGfxRsStencilMask,      Table::kNone,    0},            //  6
+    {kGfxRsStencilFail,      Table::kStencil, 0},            //  7 keep
+    {kGfxRsStencilPass,      Table::kStencil, 0},            //  8 keep
+    {kGfxRsStencilZFail,     Table::kStencil, 0},            //  9 keep
+    {kGfxRsAlphaTestEnable,  Table::kNone,    0},            // 10
+    {kGfxRsDitherEnable,     Table::kNone,    1},            // 11
+    {kGfxRsAlphaBlendEnable, Table::kNone,    0},            // 12
+    {kGfxRsLighting,         Table::kNone,    0},            // 13
+    {kGfxRsAmbient,          Table::kNone,    0xFFFFFFFFu},  // 14 white
+    {kGfxRsCullMode,         Table::kCull,    0},            // 15 none
+    {kGfxRsShadeMode,        Table::kShade,   1},            // 16 Gouraud
+    {kGfxRsFillMode,         Table::kFill,    2},            // 17 solid
+    {kGfxRsFogEnable,        Table::kNone,    0},            // 18
 };
+// clang-format on
 constexpr int kEngineStateCount = sizeof kEngineStates / sizeof kEngineStates[0];
 constexpr int kStatesWithDefaults = 18;  // 0..17
 
@@ -74,12 +75,23 @@ void RenderDx8::SetRenderState(int state, uint32_t value) {
   uint32_t deviceValue = value;
   bool known = true;
   switch (e.table) {
-    case Table::kNone: break;
-    case Table::kCompare: known = Lookup(kCompare, value, &deviceValue); break;
-    case Table::kStencil: known = Lookup(kStencilOp, value, &deviceValue); break;
-    case Table::kCull: known = Lookup(kCull, value, &deviceValue); break;
-    case Table::kShade: known = Lookup(kShade, value, &deviceValue); break;
-    case Table::kFill: known = Lookup(kFill, value, &deviceValue); break;
+    case Table::kNone:
+      break;
+    case Table::kCompare:
+      known = Lookup(kCompare, value, &deviceValue);
+      break;
+    case Table::kStencil:
+      known = Lookup(kStencilOp, value, &deviceValue);
+      break;
+    case Table::kCull:
+      known = Lookup(kCull, value, &deviceValue);
+      break;
+    case Table::kShade:
+      known = Lookup(kShade, value, &deviceValue);
+      break;
+    case Table::kFill:
+      known = Lookup(kFill, value, &deviceValue);
+      break;
   }
   // A value outside its table has no device meaning; the state keeps what it had.
   if (!known) return;

@@ -9,6 +9,6 @@ struct DisplayDesc {
   int stencilBits = 0;
   int width = 800;
   int height = 600;
-  int refreshRate = 0;  // Hz, 0 = adapter default
+  int refreshRate = 0;      // Hz, 0 = adapter default
   int multisampleType = 0;  // 0 none, 2..16 samples
 };

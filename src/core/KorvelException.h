@@ -10,8 +10,7 @@
 class IException {
  public:
   virtual ~IException() = default;
-  virtual void Set(const char* method, const char* message, const char* sourceFile,
-                   int line) = 0;
+  virtual void Set(const char* method, const char* message, const char* sourceFile, int line) = 0;
   // Shows the report and returns when the user has closed it.
   virtual void Show() = 0;
 };
@@ -19,8 +18,8 @@ class IException {
 class KorvelException : public RefObject, public IException {
  public:
   // The texts are not copied: pass constant texts that outlive the exception.
-  static KorvelException* Create(const char* method, const char* message,
-                                 const char* sourceFile, int line);
+  static KorvelException* Create(const char* method, const char* message, const char* sourceFile,
+                                 int line);
 
   void Set(const char* method, const char* message, const char* sourceFile, int line) override;
   // A box captioned "Software Exception" with the method, location and message lines and a

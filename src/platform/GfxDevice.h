@@ -89,8 +89,8 @@ class GfxAdapter : public GfxObject {
   virtual GfxResult GetDeviceCaps(GfxCaps* caps) = 0;
   // kGfxOk when `format` can be made with `usage` as `type` while the display runs in
   // `adapterFormat`, kGfxErrNotAvailable when not.
-  virtual GfxResult CheckDeviceFormat(GfxFormat adapterFormat, uint32_t usage,
-                                      GfxResourceType type, GfxFormat format) = 0;
+  virtual GfxResult CheckDeviceFormat(GfxFormat adapterFormat, uint32_t usage, GfxResourceType type,
+                                      GfxFormat format) = 0;
   virtual GfxResult CheckDepthStencilMatch(GfxFormat adapterFormat, GfxFormat renderTargetFormat,
                                            GfxFormat depthFormat) = 0;
   virtual GfxResult CheckDeviceMultiSampleType(GfxFormat surfaceFormat, bool windowed,

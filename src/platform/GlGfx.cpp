@@ -55,9 +55,7 @@ struct GlFbo {
   }
 };
 
-bool HasExtension(const char* name) {
-  return SDL_GL_ExtensionSupported(name) == SDL_TRUE;
-}
+bool HasExtension(const char* name) { return SDL_GL_ExtensionSupported(name) == SDL_TRUE; }
 
 // What the GL driver offers, probed once on a hidden window.
 struct GlProbe {
@@ -81,37 +79,51 @@ GfxFormat FormatOfSdl(Uint32 sdlFormat) {
   switch (sdlFormat) {
     case SDL_PIXELFORMAT_RGB888:
     case SDL_PIXELFORMAT_ARGB8888:
-    case SDL_PIXELFORMAT_BGR888: return kGfxFmtX8R8G8B8;
-    case SDL_PIXELFORMAT_RGB565: return kGfxFmtR5G6B5;
-    case SDL_PIXELFORMAT_RGB555: return kGfxFmtX1R5G5B5;
+    case SDL_PIXELFORMAT_BGR888:
+      return kGfxFmtX8R8G8B8;
+    case SDL_PIXELFORMAT_RGB565:
+      return kGfxFmtR5G6B5;
+    case SDL_PIXELFORMAT_RGB555:
+      return kGfxFmtX1R5G5B5;
     case SDL_PIXELFORMAT_RGB24:
-    case SDL_PIXELFORMAT_BGR24: return kGfxFmtR8G8B8;
-    default: return kGfxFmtUnknown;
+    case SDL_PIXELFORMAT_BGR24:
+      return kGfxFmtR8G8B8;
+    default:
+      return kGfxFmtUnknown;
   }
 }
 
 GLenum ColorStorage(GfxFormat format) {
   switch (format) {
-    case kGfxFmtR5G6B5: return GL_RGB565;
-    case kGfxFmtX1R5G5B5: return GL_RGB5;
-    case kGfxFmtA8R8G8B8: return GL_RGBA8;
-    default: return GL_RGB8;
+    case kGfxFmtR5G6B5:
+      return GL_RGB565;
+    case kGfxFmtX1R5G5B5:
+      return GL_RGB5;
+    case kGfxFmtA8R8G8B8:
+      return GL_RGBA8;
+    default:
+      return GL_RGB8;
   }
 }
 
 GLenum DepthStorage(GfxFormat format) {
   switch (format) {
-    case kGfxFmtD16: return GL_DEPTH_COMPONENT16;
-    case kGfxFmtD24X8: return GL_DEPTH_COMPONENT24;
-    case kGfxFmtD32: return GL_DEPTH_COMPONENT32;
-    case kGfxFmtD24S8: return GL_DEPTH24_STENCIL8;
-    default: return 0;
+    case kGfxFmtD16:
+      return GL_DEPTH_COMPONENT16;
+    case kGfxFmtD24X8:
+      return GL_DEPTH_COMPONENT24;
+    case kGfxFmtD32:
+      return GL_DEPTH_COMPONENT32;
+    case kGfxFmtD24S8:
+      return GL_DEPTH24_STENCIL8;
+    default:
+      return 0;
   }
 }
 
 bool IsDisplayFormat(GfxFormat f) {
-  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 ||
-         f == kGfxFmtR8G8B8 || f == kGfxFmtA8R8G8B8;
+  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 || f == kGfxFmtR8G8B8 ||
+         f == kGfxFmtA8R8G8B8;
 }
 
 class GlAdapter;
@@ -355,8 +367,7 @@ class GlAdapter : public GfxAdapter {
     if (probe_.done) return probe_;
     probe_.done = true;
     SetGlWindowAttributes();
-    SDL_Window* window =
-        SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) return probe_;
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context != nullptr) {
@@ -456,10 +467,10 @@ GfxResult GlDevice::BuildFramebuffers() {
     gl_.GenRenderbuffers(1, &depthRb_);
     gl_.BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
     gl_.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, depth, w, h);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER,
-                                depth == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT
-                                                             : GL_DEPTH_ATTACHMENT,
-                                GL_RENDERBUFFER, depthRb_);
+    gl_.FramebufferRenderbuffer(
+        GL_FRAMEBUFFER,
+        depth == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+        GL_RENDERBUFFER, depthRb_);
   }
   if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     return glGetError() == GL_OUT_OF_MEMORY ? kGfxErrOutOfVideoMemory : kGfxErrNotAvailable;
@@ -658,7 +669,8 @@ GfxResult GlDevice::ReadPresented(int x, int y, int width, int height, GfxColor*
   // The window stores its bottom row first.
   for (int row = 0; row < height; ++row) {
     const GfxColor* src = rows.data() + static_cast<size_t>(height - 1 - row) * width;
-    for (int i = 0; i < width; ++i) out[static_cast<size_t>(row) * width + i] = src[i] | 0xFF000000u;
+    for (int i = 0; i < width; ++i)
+      out[static_cast<size_t>(row) * width + i] = src[i] | 0xFF000000u;
   }
   return CheckGlError();
 }

@@ -40,8 +40,8 @@ void ShowMessageBoxWithButton(const std::string& caption, const std::string& tex
   SDL_MessageBoxButtonData buttonData{
       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
       button.c_str()};
-  SDL_MessageBoxData data{SdlFlags(kind), nullptr, caption.c_str(), text.c_str(), 1, &buttonData,
-                          nullptr};
+  SDL_MessageBoxData data{SdlFlags(kind), nullptr, caption.c_str(), text.c_str(), 1,
+                          &buttonData,    nullptr};
   int pressed = 0;
   SDL_ShowMessageBox(&data, &pressed);
 }

@@ -12,8 +12,30 @@ bool Contains(const std::vector<T>& list, T value) {
 }
 
 bool IsDisplayFormat(GfxFormat f) {
-  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 ||
-         f == kGfxFmtR8G8B8 || f == kGfxFmtA8R8G8B8;
+  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 || f == kGfxFmtR8G8B8 ||
+         f == kGfxFmtA8R8G8B8;
+}
+
+GfxResult CheckParams(const RecordingGfxConfig& c, const GfxPresentParams& params) {
+  GfxResult r = GfxValidatePresentParams(params);
+  if (r != kGfxOk) return r;
+  if (params.windowed) {
+    if (params.backBufferFormat != c.desktopMode.format) return kGfxErrInvalidCall;
+  } else {
+    bool listed = std::any_of(c.modes.begin(), c.modes.end(), [&](const GfxDisplayMode& m) {
+      return m.width == params.backBufferWidth && m.height == params.backBufferHeight &&
+             m.format == params.backBufferFormat &&
+             (params.fullScreenRefreshRate == 0 || m.refreshRate == params.fullScreenRefreshRate);
+    });
+    if (!listed) return kGfxErrInvalidCall;
+  }
+  if (params.enableAutoDepthStencil && !Contains(c.depthFormats, params.autoDepthStencilFormat)) {
+    return kGfxErrInvalidCall;
+  }
+  if (params.multiSampleType != 0 && !Contains(c.multisampleTypes, params.multiSampleType)) {
+    return kGfxErrInvalidCall;
+  }
+  return kGfxOk;
 }
 
 class RecordingAdapter : public GfxAdapter {
@@ -98,35 +120,11 @@ class RecordingAdapter : public GfxAdapter {
       return owner_->config.failures[kRecEntryCreateDevice].result;
     }
     if (owner_->device() != nullptr) return kGfxErrInvalidCall;  // one device per test
-    GfxResult r = Check(params);
+    GfxResult r = CheckParams(owner_->config, params);
     if (r != kGfxOk) return r;
     owner_->lastParams = params;
     owner_->lastProcessing = processing;
     *device = new RecordingDevice(owner_, params);
-    return kGfxOk;
-  }
-
- public:
-  GfxResult Check(const GfxPresentParams& params) {
-    GfxResult r = GfxValidatePresentParams(params);
-    if (r != kGfxOk) return r;
-    const RecordingGfxConfig& c = owner_->config;
-    if (params.windowed) {
-      if (params.backBufferFormat != c.desktopMode.format) return kGfxErrInvalidCall;
-    } else {
-      bool listed = std::any_of(c.modes.begin(), c.modes.end(), [&](const GfxDisplayMode& m) {
-        return m.width == params.backBufferWidth && m.height == params.backBufferHeight &&
-               m.format == params.backBufferFormat &&
-               (params.fullScreenRefreshRate == 0 || m.refreshRate == params.fullScreenRefreshRate);
-      });
-      if (!listed) return kGfxErrInvalidCall;
-    }
-    if (params.enableAutoDepthStencil && !Contains(c.depthFormats, params.autoDepthStencilFormat)) {
-      return kGfxErrInvalidCall;
-    }
-    if (params.multiSampleType != 0 && !Contains(c.multisampleTypes, params.multiSampleType)) {
-      return kGfxErrInvalidCall;
-    }
     return kGfxOk;
   }
 
@@ -157,8 +155,8 @@ std::vector<RecordedCall> RecordingGfx::CallsOf(RecordedCallKind kind) const {
 }
 
 int RecordingGfx::CountOf(RecordedCallKind kind) const {
-  return static_cast<int>(
-      std::count_if(log.begin(), log.end(), [kind](const RecordedCall& c) { return c.kind == kind; }));
+  return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                        [kind](const RecordedCall& c) { return c.kind == kind; }));
 }
 
 bool RecordingGfx::FailsNow(RecordingEntry entry) {
@@ -188,10 +186,9 @@ void RecordingDevice::Allocate() {
   size_t n = static_cast<size_t>(width()) * height();
   backBuffer_.assign(n, 0xFF000000u);
   depth_.assign(params_.enableAutoDepthStencil ? n : 0, 1.0f);
-  stencil_.assign(params_.enableAutoDepthStencil && GfxDepthHasStencil(params_.autoDepthStencilFormat)
-                      ? n
-                      : 0,
-                  0u);
+  stencil_.assign(
+      params_.enableAutoDepthStencil && GfxDepthHasStencil(params_.autoDepthStencilFormat) ? n : 0,
+      0u);
   state_.Reset(width(), height(), params_.enableAutoDepthStencil);
 }
 
@@ -223,8 +220,7 @@ GfxResult RecordingDevice::Reset(const GfxPresentParams& params) {
   } else if (owner_->liveDefaultPoolObjects > 0) {
     call.result = kGfxErrInvalidCall;
   } else {
-    RecordingAdapter checker(owner_);
-    call.result = checker.Check(params);
+    call.result = CheckParams(owner_->config, params);
   }
   if (call.result == kGfxOk) {
     params_ = params;

@@ -40,14 +40,14 @@ enum RecordedCallKind : int32_t {
 struct RecordedCall {
   explicit RecordedCall(RecordedCallKind k) : kind(k) {}
   RecordedCallKind kind;
-  int32_t index = 0;    // state, stage, transform kind or light index
-  int32_t subIndex = 0; // stage state within a stage
-  uint32_t value = 0;   // state value, clear flags, enable flag
+  int32_t index = 0;     // state, stage, transform kind or light index
+  int32_t subIndex = 0;  // stage state within a stage
+  uint32_t value = 0;    // state value, clear flags, enable flag
   GfxResult result = kGfxOk;
-  GfxColor color = 0;   // Clear
-  float z = 0.0f;       // Clear
-  uint32_t stencil = 0; // Clear
-  GfxRect rect;         // Clear (the first rectangle touched) or viewport as a rectangle
+  GfxColor color = 0;    // Clear
+  float z = 0.0f;        // Clear
+  uint32_t stencil = 0;  // Clear
+  GfxRect rect;          // Clear (the first rectangle touched) or viewport as a rectangle
 };
 
 // The entry points failures can be injected into.

@@ -23,8 +23,7 @@ WindowHandle* CreateGameWindow(const WindowDesc& desc) {
   if (desc.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int x = desc.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : desc.x;
   int y = desc.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : desc.y;
-  SDL_Window* sdl =
-      SDL_CreateWindow(desc.title, x, y, desc.clientWidth, desc.clientHeight, flags);
+  SDL_Window* sdl = SDL_CreateWindow(desc.title, x, y, desc.clientWidth, desc.clientHeight, flags);
   if (sdl == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;

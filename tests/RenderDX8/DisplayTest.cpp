@@ -73,7 +73,10 @@ TEST_F(Display, DepthFormatIsTheFirstCandidateTheAdapterTakes) {
   const Case cases[] = {
       {"plain depth starts at D16", 0, {kGfxFmtD32, kGfxFmtD24X8, kGfxFmtD16}, {}, kGfxFmtD16},
       {"D24X8 when D16 is missing", 0, {kGfxFmtD32, kGfxFmtD24X8}, {}, kGfxFmtD24X8},
-      {"a format that does not match is passed over", 0, {kGfxFmtD16, kGfxFmtD32}, {kGfxFmtD16},
+      {"a format that does not match is passed over",
+       0,
+       {kGfxFmtD16, kGfxFmtD32},
+       {kGfxFmtD16},
        kGfxFmtD32},
       {"stencil starts at D15S1", 8, {kGfxFmtD24S8, kGfxFmtD15S1}, {}, kGfxFmtD15S1},
       {"stencil falls through to D24S8", 8, {kGfxFmtD16, kGfxFmtD24S8}, {}, kGfxFmtD24S8},

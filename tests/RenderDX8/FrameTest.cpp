@@ -57,15 +57,24 @@ TEST_F(Frame, DefaultRenderStatesFollowTheEngineTable) {
     GfxRenderState state;
     uint32_t value;
   } expected[] = {
-      {kGfxRsZEnable, 0},          {kGfxRsZWriteEnable, 0},
-      {kGfxRsZFunc, kGfxCmpLessEqual}, {kGfxRsStencilEnable, 0},
-      {kGfxRsStencilFunc, kGfxCmpAlways}, {kGfxRsStencilRef, 0},
-      {kGfxRsStencilMask, 0},      {kGfxRsStencilFail, kGfxStencilKeep},
-      {kGfxRsStencilPass, kGfxStencilKeep}, {kGfxRsStencilZFail, kGfxStencilKeep},
-      {kGfxRsAlphaTestEnable, 0},  {kGfxRsDitherEnable, 1},
-      {kGfxRsAlphaBlendEnable, 0}, {kGfxRsLighting, 0},
-      {kGfxRsAmbient, 0xFFFFFFFFu}, {kGfxRsCullMode, kGfxCullNone},
-      {kGfxRsShadeMode, kGfxShadeGouraud}, {kGfxRsFillMode, kGfxFillSolid},
+      {kGfxRsZEnable, 0},
+      {kGfxRsZWriteEnable, 0},
+      {kGfxRsZFunc, kGfxCmpLessEqual},
+      {kGfxRsStencilEnable, 0},
+      {kGfxRsStencilFunc, kGfxCmpAlways},
+      {kGfxRsStencilRef, 0},
+      {kGfxRsStencilMask, 0},
+      {kGfxRsStencilFail, kGfxStencilKeep},
+      {kGfxRsStencilPass, kGfxStencilKeep},
+      {kGfxRsStencilZFail, kGfxStencilKeep},
+      {kGfxRsAlphaTestEnable, 0},
+      {kGfxRsDitherEnable, 1},
+      {kGfxRsAlphaBlendEnable, 0},
+      {kGfxRsLighting, 0},
+      {kGfxRsAmbient, 0xFFFFFFFFu},
+      {kGfxRsCullMode, kGfxCullNone},
+      {kGfxRsShadeMode, kGfxShadeGouraud},
+      {kGfxRsFillMode, kGfxFillSolid},
   };
   for (const auto& e : expected) EXPECT_EQ(State(e.state), e.value) << "device state " << e.state;
   EXPECT_EQ(Stage(kGfxTssMagFilter), kGfxFilterPoint);
@@ -86,12 +95,18 @@ TEST_F(Frame, EngineValuesGoThroughTheirTables) {
     uint32_t deviceValue;
   };
   const Case cases[] = {
-      {2, 0, kGfxRsZFunc, kGfxCmpNever},        {2, 6, kGfxRsZFunc, kGfxCmpGreaterEqual},
-      {4, 5, kGfxRsStencilFunc, kGfxCmpNotEqual}, {7, 3, kGfxRsStencilFail, kGfxStencilInvert},
-      {8, 4, kGfxRsStencilPass, kGfxStencilIncrSat}, {9, 5, kGfxRsStencilZFail, kGfxStencilDecrSat},
-      {15, 1, kGfxRsCullMode, kGfxCullCcw},     {15, 2, kGfxRsCullMode, kGfxCullCw},
-      {16, 2, kGfxRsShadeMode, kGfxShadePhong}, {17, 1, kGfxRsFillMode, kGfxFillWireframe},
-      {14, 0x80112233u, kGfxRsAmbient, 0x80112233u}, {18, 1, kGfxRsFogEnable, 1},
+      {2, 0, kGfxRsZFunc, kGfxCmpNever},
+      {2, 6, kGfxRsZFunc, kGfxCmpGreaterEqual},
+      {4, 5, kGfxRsStencilFunc, kGfxCmpNotEqual},
+      {7, 3, kGfxRsStencilFail, kGfxStencilInvert},
+      {8, 4, kGfxRsStencilPass, kGfxStencilIncrSat},
+      {9, 5, kGfxRsStencilZFail, kGfxStencilDecrSat},
+      {15, 1, kGfxRsCullMode, kGfxCullCcw},
+      {15, 2, kGfxRsCullMode, kGfxCullCw},
+      {16, 2, kGfxRsShadeMode, kGfxShadePhong},
+      {17, 1, kGfxRsFillMode, kGfxFillWireframe},
+      {14, 0x80112233u, kGfxRsAmbient, 0x80112233u},
+      {18, 1, kGfxRsFogEnable, 1},
   };
   for (const Case& c : cases) {
     renderer_->SetRenderState(c.engineState, c.engineValue);

@@ -1,9 +1,8 @@
-#include "core/KorvelException.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/KorvelException.h"
 #include "platform/MessageBox.h"
 
 namespace {
