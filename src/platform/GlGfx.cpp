@@ -366,6 +366,9 @@ class GlAdapter : public GfxAdapter {
   const GlProbe& Probe() {
     if (probe_.done) return probe_;
     probe_.done = true;
+    // Whatever context was current stays current afterwards.
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
     SetGlWindowAttributes();
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window == nullptr) return probe_;
@@ -382,6 +385,7 @@ class GlAdapter : public GfxAdapter {
       SDL_GL_DeleteContext(context);
     }
     SDL_DestroyWindow(window);
+    if (previousContext != nullptr) SDL_GL_MakeCurrent(previousWindow, previousContext);
     return probe_;
   }
 

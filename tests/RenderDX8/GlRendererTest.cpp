@@ -139,3 +139,24 @@ TEST_F(GlRenderer, FullScreenWithoutSuchAModeScalesIntoTheDesktop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlRenderer, MultisampledBackBufferReadsBackResolved) {
+  const uint16_t mask = renderer_->GetMultisampleMask();
+  if ((mask & (1u << 3)) == 0) GTEST_SKIP() << "no 4-sample multisampling";
+  EXPECT_EQ(mask & 1u, 0u);  // one sample is never offered
+  DisplayDesc d;
+  d.multisampleType = 4;
+  ASSERT_TRUE(renderer_->SetDisplay(d)) << renderer_->GetLastErrorText();
+  renderer_->ClearColor(0.0f, 0.0f, 1.0f);
+  renderer_->SetViewport(ViewportRect{0, 0, 400, 600});
+  renderer_->ClearColor(1.0f, 0.0f, 0.0f);
+  EXPECT_EQ(BackPixel(399, 300), kRed);
+  EXPECT_EQ(BackPixel(400, 300), kBlue);
+  renderer_->Present();
+  EXPECT_EQ(ShownPixel(10, 10), kRed);
+  EXPECT_EQ(ShownPixel(790, 590), kBlue);
+}
+
+}  // namespace
