@@ -75,6 +75,9 @@ class GfxDevice : public GfxObject {
   // Copies a rectangle of the back buffer as ARGB words, top row first, `width` words a row.
   // The alpha of a format without alpha reads 0xFF.
   virtual GfxResult ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) = 0;
+  // Depth values 0..1 of a rectangle of the depth buffer, top row first. Not available
+  // without a depth buffer or while multisampled.
+  virtual GfxResult ReadDepth(int x, int y, int width, int height, float* out) = 0;
   // The same from the picture Present puts on the window for the current back buffer:
   // window pixels, top row first. (Tests use it to check the turn at Present.)
   virtual GfxResult ReadPresented(int x, int y, int width, int height, GfxColor* out) = 0;

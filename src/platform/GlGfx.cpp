@@ -185,6 +185,7 @@ class GlDevice : public GfxDevice {
   }
   GfxResult ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadPresented(int x, int y, int width, int height, GfxColor* out) override;
+  GfxResult ReadDepth(int x, int y, int width, int height, float* out) override;
 
  private:
   GfxResult Configure(const GfxPresentParams& params);
@@ -649,6 +650,20 @@ GfxResult GlDevice::ReadBackBuffer(int x, int y, int width, int height, GfxColor
   if (params_.backBufferFormat != kGfxFmtA8R8G8B8) {
     for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) out[i] |= 0xFF000000u;
   }
+  return CheckGlError();
+}
+
+GfxResult GlDevice::ReadDepth(int x, int y, int width, int height, float* out) {
+  if (!params_.enableAutoDepthStencil || params_.multiSampleType != 0) return kGfxErrNotAvailable;
+  if (out == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+      static_cast<int64_t>(x) + width > params_.backBufferWidth ||
+      static_cast<int64_t>(y) + height > params_.backBufferHeight) {
+    return kGfxErrInvalidCall;
+  }
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(x, y, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, out);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   return CheckGlError();
 }
 

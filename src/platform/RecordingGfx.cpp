@@ -382,14 +382,15 @@ GfxResult RecordingDevice::GetViewport(GfxViewport* viewport) {
 }
 
 namespace {
-GfxResult CopyRect(const std::vector<GfxColor>& from, int w, int h, int x, int y, int width,
-                   int height, GfxColor* out) {
+template <typename T>
+GfxResult CopyRect(const std::vector<T>& from, int w, int h, int x, int y, int width, int height,
+                   T* out) {
   if (out == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 ||
       static_cast<int64_t>(x) + width > w || static_cast<int64_t>(y) + height > h) {
     return kGfxErrInvalidCall;
   }
   for (int row = 0; row < height; ++row) {
-    const GfxColor* src = from.data() + static_cast<size_t>(y + row) * w + x;
+    const T* src = from.data() + static_cast<size_t>(y + row) * w + x;
     std::copy(src, src + width, out + static_cast<size_t>(row) * width);
   }
   return kGfxOk;
@@ -403,6 +404,11 @@ GfxResult RecordingDevice::ReadBackBuffer(int x, int y, int width, int height, G
 GfxResult RecordingDevice::ReadPresented(int x, int y, int width, int height, GfxColor* out) {
   // The window shows the back buffer as it is, at its own size.
   return CopyRect(backBuffer_, this->width(), this->height(), x, y, width, height, out);
+}
+
+GfxResult RecordingDevice::ReadDepth(int x, int y, int width, int height, float* out) {
+  if (depth_.empty()) return kGfxErrNotAvailable;
+  return CopyRect(depth_, this->width(), this->height(), x, y, width, height, out);
 }
 
 }  // namespace platform

@@ -146,6 +146,7 @@ class RecordingDevice : public GfxDevice {
   GfxResult GetViewport(GfxViewport* viewport) override;
   GfxResult ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadPresented(int x, int y, int width, int height, GfxColor* out) override;
+  GfxResult ReadDepth(int x, int y, int width, int height, float* out) override;
 
   const GfxStateBlock& state() const { return state_; }
   const GfxPresentParams& params() const { return params_; }

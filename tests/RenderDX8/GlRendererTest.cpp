@@ -160,3 +160,19 @@ TEST_F(GlRenderer, MultisampledBackBufferReadsBackResolved) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlRenderer, DepthClearWritesEvenWithDepthWritesOff) {
+  renderer_->ClearDepth(1.0f);
+  renderer_->SetRenderState(1, 0);  // depth write off, as the engine's defaults have it
+  renderer_->SetViewport(ViewportRect{200, 100, 100, 100});
+  renderer_->ClearDepth(0.25f);
+  float inside = 0.0f, outside = 0.0f;
+  ASSERT_EQ(renderer_->device()->ReadDepth(250, 150, 1, 1, &inside), kGfxOk);
+  ASSERT_EQ(renderer_->device()->ReadDepth(150, 150, 1, 1, &outside), kGfxOk);
+  EXPECT_NEAR(inside, 0.25f, 1e-4f);  // D16 precision
+  EXPECT_EQ(outside, 1.0f);
+}
+
+}  // namespace
