@@ -41,10 +41,10 @@ bool Config::Load() {
   display.stencilBits = 0;
   display.refreshRate = IniFileExists() ? 0 : kFirstRunRefreshRate;
   IniReadInt("ENGINE", "DesiredRefreshRate", display.refreshRate);
-  display.multisample = 0;
-  IniReadInt("ENGINE", "AntiAliasing", display.multisample);
-  if (display.multisample < 0 || display.multisample > 16 || display.multisample == 1) {
-    display.multisample = 0;
+  display.multisampleType = 0;
+  IniReadInt("ENGINE", "AntiAliasing", display.multisampleType);
+  if (display.multisampleType < 0 || display.multisampleType > 16 || display.multisampleType == 1) {
+    display.multisampleType = 0;
   }
   dynamicShadow = true;
   IniReadBool("ENGINE", "DynamicShadow", dynamicShadow);
@@ -79,7 +79,7 @@ bool Config::Save() {
   bool ok = file.Set("Display", "FullScr", TrueFalse(fullScreen));
   ok = file.Set("Display", "FullDepth", std::to_string(depth)) && ok;
   ok = file.Set("ENGINE", "DesiredRefreshRate", std::to_string(display.refreshRate)) && ok;
-  ok = file.Set("ENGINE", "AntiAliasing", std::to_string(display.multisample)) && ok;
+  ok = file.Set("ENGINE", "AntiAliasing", std::to_string(display.multisampleType)) && ok;
   ok = file.Set("ENGINE", "DynamicShadow", TrueFalse(dynamicShadow)) && ok;
   ok = file.Set("ENGINE", "ShadowDetail", std::to_string(shadowDetail)) && ok;
   ok = file.Set("ENGINE", "SoftShadow", TrueFalse(softShadow)) && ok;

@@ -1,14 +1,14 @@
 #pragma once
-// The display the program asks the renderer for: the first fields of the configuration, handed
-// to the renderer unchanged. It sits below the renderer so that the renderer can take it.
+// The display request: what the configuration asks of the renderer and what the renderer
+// fills in when it looks for the nearest mode.
 
 struct DisplayDesc {
-  int bitsPerPixel = 0;      // 0 means windowed; full screen uses the configured full depth
-  bool depthBuffer = true;   // always wanted
+  int bitsPerPixel = 0;  // 0 = windowed in the desktop's format
+  bool depthBuffer = true;
   int depthBits = 16;
   int stencilBits = 0;
   int width = 800;
   int height = 600;
-  int refreshRate = 0;       // Hz; 0 takes the adapter's default
-  int multisample = 0;       // 0, or 2 to 16 samples
+  int refreshRate = 0;      // Hz, 0 = adapter default
+  int multisampleType = 0;  // 0 none, 2..16 samples
 };

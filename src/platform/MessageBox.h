@@ -16,6 +16,10 @@ using MessageBoxSink =
 void ShowMessageBox(const std::string& caption, const std::string& text,
                     MessageBoxKind kind = kMessageError);
 
+// As ShowMessageBox with one button labelled `button`; the sink sees it like any other box.
+void ShowMessageBoxWithButton(const std::string& caption, const std::string& text,
+                              const std::string& button, MessageBoxKind kind = kMessageError);
+
 // Replaces the sink; an empty function restores the real message box.
 void SetMessageBoxSink(MessageBoxSink sink);
 

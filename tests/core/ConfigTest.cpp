@@ -53,7 +53,7 @@ TEST_F(ConfigTest, AnEmptyFileGivesEveryDefault) {
   EXPECT_EQ(c->display.width, 800);
   EXPECT_EQ(c->display.height, 600);
   EXPECT_EQ(c->display.refreshRate, 0);
-  EXPECT_EQ(c->display.multisample, 0);
+  EXPECT_EQ(c->display.multisampleType, 0);
   EXPECT_TRUE(c->dynamicShadow);
   EXPECT_EQ(c->shadowDetail, 512);
   EXPECT_FALSE(c->softShadow);
@@ -78,12 +78,12 @@ TEST_F(ConfigTest, ValuesAreCheckedAsTheyAreRead) {
     int DisplayDesc::*displayField;
     int expected;
   } cases[] = {
-      {"[ENGINE]\nAntiAliasing=1\n", nullptr, &DisplayDesc::multisample, 0},
-      {"[ENGINE]\nAntiAliasing=17\n", nullptr, &DisplayDesc::multisample, 0},
-      {"[ENGINE]\nAntiAliasing=-2\n", nullptr, &DisplayDesc::multisample, 0},
-      {"[ENGINE]\nAntiAliasing=4\n", nullptr, &DisplayDesc::multisample, 4},
-      {"[ENGINE]\nAntiAliasing=16\n", nullptr, &DisplayDesc::multisample, 16},
-      {"[ENGINE]\nAntiAliasing=2x\n", nullptr, &DisplayDesc::multisample, 2},
+      {"[ENGINE]\nAntiAliasing=1\n", nullptr, &DisplayDesc::multisampleType, 0},
+      {"[ENGINE]\nAntiAliasing=17\n", nullptr, &DisplayDesc::multisampleType, 0},
+      {"[ENGINE]\nAntiAliasing=-2\n", nullptr, &DisplayDesc::multisampleType, 0},
+      {"[ENGINE]\nAntiAliasing=4\n", nullptr, &DisplayDesc::multisampleType, 4},
+      {"[ENGINE]\nAntiAliasing=16\n", nullptr, &DisplayDesc::multisampleType, 16},
+      {"[ENGINE]\nAntiAliasing=2x\n", nullptr, &DisplayDesc::multisampleType, 2},
       {"[ENGINE]\nShadowDetail=300\n", &Config::shadowDetail, nullptr, 512},
       {"[ENGINE]\nShadowDetail=0\n", &Config::shadowDetail, nullptr, 512},
       {"[ENGINE]\nShadowDetail=64\n", &Config::shadowDetail, nullptr, 64},
@@ -168,7 +168,7 @@ TEST_F(ConfigTest, SaveRewritesItsKeysAndKeepsEverythingElse) {
   c->subtitle[0] = 'd';
   c->subtitle[1] = 'e';
   c->subtitle[2] = '\0';
-  c->display.multisample = 4;
+  c->display.multisampleType = 4;
   c->transSpeed = 0.0125f;
   // The sound manager writes its volumes just before the configuration is saved.
   ASSERT_TRUE(IniWriteInt("SOUND", "Music", 25));
@@ -206,7 +206,7 @@ TEST_F(ConfigTest, SaveRewritesItsKeysAndKeepsEverythingElse) {
   // What was saved loads back as it was.
   Config again;
   ASSERT_TRUE(again.Load());
-  EXPECT_EQ(again.display.multisample, 4);
+  EXPECT_EQ(again.display.multisampleType, 4);
   EXPECT_EQ(again.shadowDetail, 256);
   EXPECT_FALSE(again.dynamicShadow);
   EXPECT_EQ(again.difficulty, 0);

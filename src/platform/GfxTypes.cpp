@@ -1,0 +1,244 @@
+#include "platform/GfxTypes.h"
+
+#include <cstring>
+
+namespace platform {
+
+const char* GfxResultText(GfxResult result) {
+  switch (result) {
+    case kGfxErrOutOfMemory:
+      return "Not enough memory.";
+    case kGfxErrOutOfVideoMemory:
+      return "Not enough video memory.";
+    case kGfxErrWrongTextureFormat:
+      return "D3DERR_WRONGTEXTUREFORMAT";
+    case kGfxErrUnsupportedColorOperation:
+      return "D3DERR_UNSUPPORTEDCOLOROPERATION";
+    case kGfxErrUnsupportedColorArg:
+      return "D3DERR_UNSUPPORTEDCOLORARG";
+    case kGfxErrUnsupportedAlphaOperation:
+      return "D3DERR_UNSUPPORTEDALPHAOPERATION";
+    case kGfxErrUnsupportedAlphaArg:
+      return "D3DERR_UNSUPPORTEDALPHAARG";
+    case kGfxErrTooManyOperations:
+      return "D3DERR_TOOMANYOPERATIONS";
+    case kGfxErrConflictingTextureFilter:
+      return "D3DERR_CONFLICTINGTEXTUREFILTER";
+    case kGfxErrUnsupportedFactorValue:
+      return "D3DERR_UNSUPPORTEDFACTORVALUE";
+    case kGfxErrConflictingRenderState:
+      return "D3DERR_CONFLICTINGRENDERSTATE";
+    case kGfxErrUnsupportedTextureFilter:
+      return "D3DERR_UNSUPPORTEDTEXTUREFILTER";
+    case kGfxErrConflictingTexturePalette:
+      return "D3DERR_CONFLICTINGTEXTUREPALETTE";
+    case kGfxErrDriverInternalError:
+      return "D3DERR_DRIVERINTERNALERROR";
+    case kGfxErrNotFound:
+      return "D3DERR_NOTFOUND";
+    case kGfxErrMoreData:
+      return "D3DERR_MOREDATA";
+    case kGfxErrDeviceLost:
+      return "D3DERR_DEVICELOST";
+    case kGfxErrDeviceNotReset:
+      return "D3DERR_DEVICENOTRESET";
+    case kGfxErrNotAvailable:
+      return "D3DERR_NOTAVAILABLE";
+    case kGfxErrInvalidDevice:
+      return "D3DERR_INVALIDDEVICE";
+    case kGfxErrInvalidCall:
+      return "D3DERR_INVALIDCALL";
+    case kGfxErrDriverInvalidCall:
+      return "D3DERR_DRIVERINVALIDCALL";
+    default:
+      return "Generic application error.";
+  }
+}
+
+int GfxFormatBytes(GfxFormat format) {
+  switch (format) {
+    case kGfxFmtR8G8B8:
+      return 3;
+    case kGfxFmtA8R8G8B8:
+    case kGfxFmtX8R8G8B8:
+      return 4;
+    case kGfxFmtR5G6B5:
+    case kGfxFmtX1R5G5B5:
+    case kGfxFmtA1R5G5B5:
+    case kGfxFmtA4R4G4B4:
+    case kGfxFmtX4R4G4B4:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+bool GfxIsDepthFormat(GfxFormat format) {
+  switch (format) {
+    case kGfxFmtD16:
+    case kGfxFmtD24X8:
+    case kGfxFmtD32:
+    case kGfxFmtD15S1:
+    case kGfxFmtD24X4S4:
+    case kGfxFmtD24S8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool GfxDepthHasStencil(GfxFormat format) {
+  return format == kGfxFmtD15S1 || format == kGfxFmtD24X4S4 || format == kGfxFmtD24S8;
+}
+
+GfxResult GfxValidatePresentParams(const GfxPresentParams& p) {
+  if (p.backBufferWidth <= 0 || p.backBufferHeight <= 0 || p.backBufferWidth > 16384 ||
+      p.backBufferHeight > 16384) {
+    return kGfxErrInvalidCall;
+  }
+  if (GfxFormatBytes(p.backBufferFormat) == 0) return kGfxErrInvalidCall;
+  if (p.enableAutoDepthStencil && !GfxIsDepthFormat(p.autoDepthStencilFormat)) {
+    return kGfxErrInvalidCall;
+  }
+  if (p.multiSampleType < 0 || p.multiSampleType == 1 || p.multiSampleType > 16) {
+    return kGfxErrInvalidCall;
+  }
+  if (p.backBufferCount < 0 || p.backBufferCount > 3) return kGfxErrInvalidCall;
+  return kGfxOk;
+}
+
+GfxMatrix GfxIdentityMatrix() {
+  GfxMatrix m{};
+  m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
+  return m;
+}
+
+uint32_t GfxFloatBits(float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+float GfxBitsFloat(uint32_t bits) {
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+uint32_t GfxDefaultRenderState(GfxRenderState state) {
+  switch (state) {
+    case kGfxRsZEnable:
+      return 1;  // a device without a depth buffer turns it off
+    case kGfxRsZWriteEnable:
+      return 1;
+    case kGfxRsZFunc:
+      return kGfxCmpLessEqual;
+    case kGfxRsStencilEnable:
+      return 0;
+    case kGfxRsStencilFunc:
+      return kGfxCmpAlways;
+    case kGfxRsStencilRef:
+      return 0;
+    case kGfxRsStencilMask:
+      return 0xFFFFFFFFu;
+    case kGfxRsStencilFail:
+    case kGfxRsStencilZFail:
+    case kGfxRsStencilPass:
+      return kGfxStencilKeep;
+    case kGfxRsStencilWriteMask:
+      return 0xFFFFFFFFu;
+    case kGfxRsAlphaTestEnable:
+      return 0;
+    case kGfxRsAlphaFunc:
+      return kGfxCmpAlways;
+    case kGfxRsAlphaRef:
+      return 0;
+    case kGfxRsDitherEnable:
+      return 0;
+    case kGfxRsAlphaBlendEnable:
+      return 0;
+    case kGfxRsSrcBlend:
+      return kGfxBlendOne;
+    case kGfxRsDestBlend:
+      return kGfxBlendZero;
+    case kGfxRsLighting:
+      return 1;
+    case kGfxRsAmbient:
+      return 0;
+    case kGfxRsCullMode:
+      return kGfxCullCcw;
+    case kGfxRsShadeMode:
+      return kGfxShadeGouraud;
+    case kGfxRsFillMode:
+      return kGfxFillSolid;
+    case kGfxRsFogEnable:
+      return 0;
+    case kGfxRsFogColor:
+      return 0;
+    case kGfxRsFogTableMode:
+      return kGfxFogNone;
+    case kGfxRsFogVertexMode:
+      return kGfxFogNone;
+    case kGfxRsFogStart:
+      return GfxFloatBits(0.0f);
+    case kGfxRsFogEnd:
+      return GfxFloatBits(1.0f);
+    case kGfxRsRangeFogEnable:
+      return 0;
+    case kGfxRsSpecularEnable:
+      return 0;
+    case kGfxRsLocalViewer:
+      return 1;
+    case kGfxRsColorVertex:
+      return 1;
+    case kGfxRsDiffuseMaterialSource:
+      return kGfxMcsColor1;
+    case kGfxRsSpecularMaterialSource:
+      return kGfxMcsColor2;
+    case kGfxRsAmbientMaterialSource:
+      return kGfxMcsMaterial;
+    case kGfxRsEmissiveMaterialSource:
+      return kGfxMcsMaterial;
+    case kGfxRsNormalizeNormals:
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+uint32_t GfxDefaultStageState(int stage, GfxStageState state) {
+  switch (state) {
+    case kGfxTssColorOp:
+      return stage == 0 ? kGfxTopModulate : kGfxTopDisable;
+    case kGfxTssAlphaOp:
+      return stage == 0 ? kGfxTopSelectArg1 : kGfxTopDisable;
+    case kGfxTssColorArg1:
+    case kGfxTssAlphaArg1:
+      return kGfxTaTexture;
+    case kGfxTssColorArg2:
+    case kGfxTssAlphaArg2:
+      return kGfxTaCurrent;
+    case kGfxTssMagFilter:
+    case kGfxTssMinFilter:
+      return kGfxFilterPoint;
+    case kGfxTssMipFilter:
+      return kGfxFilterNone;
+    case kGfxTssAddressU:
+    case kGfxTssAddressV:
+      return kGfxAddressWrap;
+    default:
+      return 0;
+  }
+}
+
+GfxMaterial GfxDefaultMaterial() { return GfxMaterial{}; }
+
+GfxLight GfxDefaultLight() {
+  GfxLight light;
+  light.type = kGfxLightDirectional;
+  light.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
+  light.direction = {0.0f, 0.0f, 1.0f};
+  return light;
+}
+
+}  // namespace platform

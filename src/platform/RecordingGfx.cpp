@@ -1,0 +1,414 @@
+#include "platform/RecordingGfx.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+template <typename T>
+bool Contains(const std::vector<T>& list, T value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool IsDisplayFormat(GfxFormat f) {
+  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 || f == kGfxFmtR8G8B8 ||
+         f == kGfxFmtA8R8G8B8;
+}
+
+GfxResult CheckParams(const RecordingGfxConfig& c, const GfxPresentParams& params) {
+  GfxResult r = GfxValidatePresentParams(params);
+  if (r != kGfxOk) return r;
+  if (params.windowed) {
+    if (params.backBufferFormat != c.desktopMode.format) return kGfxErrInvalidCall;
+  } else {
+    bool listed = std::any_of(c.modes.begin(), c.modes.end(), [&](const GfxDisplayMode& m) {
+      return m.width == params.backBufferWidth && m.height == params.backBufferHeight &&
+             m.format == params.backBufferFormat &&
+             (params.fullScreenRefreshRate == 0 || m.refreshRate == params.fullScreenRefreshRate);
+    });
+    if (!listed) return kGfxErrInvalidCall;
+  }
+  if (params.enableAutoDepthStencil && !Contains(c.depthFormats, params.autoDepthStencilFormat)) {
+    return kGfxErrInvalidCall;
+  }
+  if (params.multiSampleType != 0 && !Contains(c.multisampleTypes, params.multiSampleType)) {
+    return kGfxErrInvalidCall;
+  }
+  return kGfxOk;
+}
+
+class RecordingAdapter : public GfxAdapter {
+ public:
+  explicit RecordingAdapter(RecordingGfx* owner) : owner_(owner) { ++owner_->liveAdapters; }
+  ~RecordingAdapter() override { --owner_->liveAdapters; }
+
+  int GetAdapterModeCount() override { return static_cast<int>(owner_->config.modes.size()); }
+
+  GfxResult EnumAdapterModes(int index, GfxDisplayMode* mode) override {
+    if (mode == nullptr || index < 0 || index >= GetAdapterModeCount()) return kGfxErrInvalidCall;
+    *mode = owner_->config.modes[index];
+    return kGfxOk;
+  }
+
+  GfxResult GetAdapterDisplayMode(GfxDisplayMode* mode) override {
+    if (mode == nullptr) return kGfxErrInvalidCall;
+    if (owner_->FailsNow(kRecEntryGetAdapterDisplayMode)) {
+      return owner_->config.failures[kRecEntryGetAdapterDisplayMode].result;
+    }
+    *mode = owner_->config.desktopMode;
+    return kGfxOk;
+  }
+
+  GfxResult GetDeviceCaps(GfxCaps* caps) override {
+    if (caps == nullptr) return kGfxErrInvalidCall;
+    if (owner_->FailsNow(kRecEntryGetDeviceCaps)) {
+      return owner_->config.failures[kRecEntryGetDeviceCaps].result;
+    }
+    *caps = owner_->config.caps;
+    return kGfxOk;
+  }
+
+  GfxResult CheckDeviceFormat(GfxFormat adapterFormat, uint32_t usage, GfxResourceType type,
+                              GfxFormat format) override {
+    if (!IsDisplayFormat(adapterFormat)) return kGfxErrInvalidCall;
+    if (usage & kGfxUsageDepthStencil) {
+      if (type != kGfxResSurface && type != kGfxResTexture) return kGfxErrInvalidCall;
+      return Contains(owner_->config.depthFormats, format) ? kGfxOk : kGfxErrNotAvailable;
+    }
+    if (GfxFormatBytes(format) == 0) return kGfxErrNotAvailable;
+    if (usage & kGfxUsageRenderTarget) {
+      bool ok = format == kGfxFmtX8R8G8B8 || format == kGfxFmtA8R8G8B8 || format == kGfxFmtR5G6B5;
+      return ok ? kGfxOk : kGfxErrNotAvailable;
+    }
+    return kGfxOk;
+  }
+
+  GfxResult CheckDepthStencilMatch(GfxFormat adapterFormat, GfxFormat renderTargetFormat,
+                                   GfxFormat depthFormat) override {
+    if (!IsDisplayFormat(adapterFormat) || GfxFormatBytes(renderTargetFormat) == 0) {
+      return kGfxErrInvalidCall;
+    }
+    if (!Contains(owner_->config.depthFormats, depthFormat) ||
+        Contains(owner_->config.unmatchedDepthFormats, depthFormat)) {
+      return kGfxErrNotAvailable;
+    }
+    return kGfxOk;
+  }
+
+  GfxResult CheckDeviceMultiSampleType(GfxFormat surfaceFormat, bool /*windowed*/,
+                                       GfxMultisample type) override {
+    if (GfxFormatBytes(surfaceFormat) == 0) return kGfxErrInvalidCall;
+    if (type == 0) return kGfxOk;
+    return Contains(owner_->config.multisampleTypes, type) ? kGfxOk : kGfxErrNotAvailable;
+  }
+
+  GfxResult CreateDevice(WindowHandle* /*window*/, GfxVertexProcessing processing,
+                         const GfxPresentParams& params, GfxDevice** device) override {
+    RecordedCall call(kRecCreateDevice);
+    call.value = static_cast<uint32_t>(processing);
+    call.result = Create(processing, params, device);
+    owner_->log.push_back(call);
+    return call.result;
+  }
+
+ private:
+  GfxResult Create(GfxVertexProcessing processing, const GfxPresentParams& params,
+                   GfxDevice** device) {
+    if (device == nullptr) return kGfxErrInvalidCall;
+    if (owner_->FailsNow(kRecEntryCreateDevice)) {
+      return owner_->config.failures[kRecEntryCreateDevice].result;
+    }
+    if (owner_->device() != nullptr) return kGfxErrInvalidCall;  // one device per test
+    GfxResult r = CheckParams(owner_->config, params);
+    if (r != kGfxOk) return r;
+    owner_->lastParams = params;
+    owner_->lastProcessing = processing;
+    *device = new RecordingDevice(owner_, params);
+    return kGfxOk;
+  }
+
+ private:
+  RecordingGfx* owner_;
+};
+
+GfxAdapter* MakeRecordingAdapter(void* context) {
+  return new RecordingAdapter(static_cast<RecordingGfx*>(context));
+}
+
+}  // namespace
+
+RecordingGfx::RecordingGfx() = default;
+
+RecordingGfx::~RecordingGfx() { Uninstall(); }
+
+void RecordingGfx::Install() { SetGfxAdapterFactory(&MakeRecordingAdapter, this); }
+
+void RecordingGfx::Uninstall() { SetGfxAdapterFactory(nullptr, nullptr); }
+
+std::vector<RecordedCall> RecordingGfx::CallsOf(RecordedCallKind kind) const {
+  std::vector<RecordedCall> out;
+  for (const RecordedCall& c : log) {
+    if (c.kind == kind) out.push_back(c);
+  }
+  return out;
+}
+
+int RecordingGfx::CountOf(RecordedCallKind kind) const {
+  return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                        [kind](const RecordedCall& c) { return c.kind == kind; }));
+}
+
+bool RecordingGfx::FailsNow(RecordingEntry entry) {
+  RecordingFailure& f = config.failures[entry];
+  if (f.result == kGfxOk || f.count == 0) return false;
+  if (f.skip > 0) {
+    --f.skip;
+    return false;
+  }
+  if (f.count > 0) --f.count;
+  return true;
+}
+
+RecordingDevice::RecordingDevice(RecordingGfx* owner, const GfxPresentParams& params)
+    : owner_(owner), params_(params) {
+  owner_->device_ = this;
+  ++owner_->liveDevices;
+  Allocate();
+}
+
+RecordingDevice::~RecordingDevice() {
+  --owner_->liveDevices;
+  if (owner_->device_ == this) owner_->device_ = nullptr;
+}
+
+void RecordingDevice::Allocate() {
+  size_t n = static_cast<size_t>(width()) * height();
+  backBuffer_.assign(n, 0xFF000000u);
+  depth_.assign(params_.enableAutoDepthStencil ? n : 0, 1.0f);
+  stencil_.assign(
+      params_.enableAutoDepthStencil && GfxDepthHasStencil(params_.autoDepthStencilFormat) ? n : 0,
+      0u);
+  state_.Reset(width(), height(), params_.enableAutoDepthStencil);
+}
+
+GfxResult RecordingDevice::Log(RecordedCall call) {
+  owner_->log.push_back(call);
+  return call.result;
+}
+
+GfxResult RecordingDevice::TestCooperativeLevel() {
+  std::deque<GfxResult>& script = owner_->config.cooperativeScript;
+  if (!script.empty()) {
+    cooperative_ = script.front();
+    script.pop_front();
+  } else if (cooperative_ == kGfxErrDeviceLost) {
+    // A lost device comes back as "not reset" once the script has run out.
+    cooperative_ = kGfxErrDeviceNotReset;
+  }
+  RecordedCall call(kRecTestCooperativeLevel);
+  call.result = cooperative_;
+  return Log(call);
+}
+
+GfxResult RecordingDevice::Reset(const GfxPresentParams& params) {
+  RecordedCall call(kRecReset);
+  if (owner_->FailsNow(kRecEntryReset)) {
+    call.result = owner_->config.failures[kRecEntryReset].result;
+  } else if (cooperative_ == kGfxErrDeviceLost) {
+    call.result = kGfxErrDeviceLost;
+  } else if (owner_->liveDefaultPoolObjects > 0) {
+    call.result = kGfxErrInvalidCall;
+  } else {
+    call.result = CheckParams(owner_->config, params);
+  }
+  if (call.result == kGfxOk) {
+    params_ = params;
+    owner_->lastParams = params;
+    cooperative_ = kGfxOk;
+    Allocate();
+  } else {
+    // A failed reset leaves the device waiting for another one.
+    cooperative_ = kGfxErrDeviceNotReset;
+  }
+  return Log(call);
+}
+
+GfxResult RecordingDevice::Present() {
+  RecordedCall call(kRecPresent);
+  if (owner_->FailsNow(kRecEntryPresent)) {
+    call.result = owner_->config.failures[kRecEntryPresent].result;
+  } else if (cooperative_ != kGfxOk) {
+    call.result = kGfxErrDeviceLost;
+  } else if (state_.sceneDepth != 0) {
+    call.result = kGfxErrInvalidCall;
+  } else {
+    ++presentCount_;
+  }
+  return Log(call);
+}
+
+GfxResult RecordingDevice::Clear(int rectCount, const GfxRect* rects, uint32_t flags,
+                                 GfxColor color, float z, uint32_t stencil) {
+  RecordedCall call(kRecClear);
+  call.value = flags;
+  call.color = color;
+  call.z = z;
+  call.stencil = stencil;
+  if ((flags & kGfxClearZBuffer) && depth_.empty()) {
+    call.result = kGfxErrInvalidCall;
+    return Log(call);
+  }
+  if ((flags & kGfxClearStencil) && stencil_.empty()) {
+    call.result = kGfxErrInvalidCall;
+    return Log(call);
+  }
+  if (rectCount < 0 || (rectCount > 0 && rects == nullptr)) {
+    call.result = kGfxErrInvalidCall;
+    return Log(call);
+  }
+  std::vector<GfxRect> cut(std::max(rectCount, 1));
+  int n = state_.ClearRects(rectCount, rects, cut.data(), static_cast<int>(cut.size()));
+  if (n > 0) call.rect = cut[0];
+  if (cooperative_ == kGfxOk) {
+    float depth = std::clamp(z, 0.0f, 1.0f);
+    for (int i = 0; i < n; ++i) {
+      for (int y = cut[i].top; y < cut[i].bottom; ++y) {
+        for (int x = cut[i].left; x < cut[i].right; ++x) {
+          size_t at = Index(x, y);
+          if (flags & kGfxClearTarget) backBuffer_[at] = color;
+          if (flags & kGfxClearZBuffer) depth_[at] = depth;
+          if (flags & kGfxClearStencil) stencil_[at] = stencil;
+        }
+      }
+    }
+  }
+  return Log(call);
+}
+
+GfxResult RecordingDevice::BeginScene() {
+  RecordedCall call(kRecBeginScene);
+  call.result = state_.BeginScene();
+  return Log(call);
+}
+
+GfxResult RecordingDevice::EndScene() {
+  RecordedCall call(kRecEndScene);
+  call.result = state_.EndScene();
+  return Log(call);
+}
+
+GfxResult RecordingDevice::SetRenderState(GfxRenderState state, uint32_t value) {
+  RecordedCall call(kRecSetRenderState);
+  call.index = state;
+  call.value = value;
+  call.result = state_.SetRenderState(state, value);
+  return Log(call);
+}
+
+GfxResult RecordingDevice::GetRenderState(GfxRenderState state, uint32_t* value) {
+  return state_.GetRenderState(state, value);
+}
+
+GfxResult RecordingDevice::SetTextureStageState(int stage, GfxStageState state, uint32_t value) {
+  RecordedCall call(kRecSetTextureStageState);
+  call.index = stage;
+  call.subIndex = state;
+  call.value = value;
+  call.result = state_.SetTextureStageState(stage, state, value);
+  return Log(call);
+}
+
+GfxResult RecordingDevice::GetTextureStageState(int stage, GfxStageState state, uint32_t* value) {
+  return state_.GetTextureStageState(stage, state, value);
+}
+
+GfxResult RecordingDevice::SetTransform(GfxTransform kind, const GfxMatrix& matrix) {
+  RecordedCall call(kRecSetTransform);
+  call.index = kind;
+  call.result = state_.SetTransform(kind, matrix);
+  return Log(call);
+}
+
+GfxResult RecordingDevice::GetTransform(GfxTransform kind, GfxMatrix* matrix) {
+  return state_.GetTransform(kind, matrix);
+}
+
+GfxResult RecordingDevice::SetLight(int index, const GfxLight& light) {
+  RecordedCall call(kRecSetLight);
+  call.index = index;
+  call.result = state_.SetLight(index, light);
+  return Log(call);
+}
+
+GfxResult RecordingDevice::GetLight(int index, GfxLight* light) {
+  return state_.GetLight(index, light);
+}
+
+GfxResult RecordingDevice::LightEnable(int index, bool enable) {
+  RecordedCall call(kRecLightEnable);
+  call.index = index;
+  call.value = enable ? 1 : 0;
+  call.result = state_.LightEnable(index, enable);
+  return Log(call);
+}
+
+GfxResult RecordingDevice::GetLightEnable(int index, bool* enabled) {
+  return state_.GetLightEnable(index, enabled);
+}
+
+GfxResult RecordingDevice::SetMaterial(const GfxMaterial& material) {
+  state_.material = material;
+  return Log(RecordedCall(kRecSetMaterial));
+}
+
+GfxResult RecordingDevice::GetMaterial(GfxMaterial* material) {
+  if (material == nullptr) return kGfxErrInvalidCall;
+  *material = state_.material;
+  return kGfxOk;
+}
+
+GfxResult RecordingDevice::SetViewport(const GfxViewport& viewport) {
+  RecordedCall call(kRecSetViewport);
+  call.rect = {viewport.x, viewport.y, viewport.x + viewport.width, viewport.y + viewport.height};
+  call.result = state_.SetViewport(viewport);
+  return Log(call);
+}
+
+GfxResult RecordingDevice::GetViewport(GfxViewport* viewport) {
+  if (viewport == nullptr) return kGfxErrInvalidCall;
+  *viewport = state_.viewport;
+  return kGfxOk;
+}
+
+namespace {
+template <typename T>
+GfxResult CopyRect(const std::vector<T>& from, int w, int h, int x, int y, int width, int height,
+                   T* out) {
+  if (out == nullptr || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+      static_cast<int64_t>(x) + width > w || static_cast<int64_t>(y) + height > h) {
+    return kGfxErrInvalidCall;
+  }
+  for (int row = 0; row < height; ++row) {
+    const T* src = from.data() + static_cast<size_t>(y + row) * w + x;
+    std::copy(src, src + width, out + static_cast<size_t>(row) * width);
+  }
+  return kGfxOk;
+}
+}  // namespace
+
+GfxResult RecordingDevice::ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) {
+  return CopyRect(backBuffer_, this->width(), this->height(), x, y, width, height, out);
+}
+
+GfxResult RecordingDevice::ReadPresented(int x, int y, int width, int height, GfxColor* out) {
+  // The window shows the back buffer as it is, at its own size.
+  return CopyRect(backBuffer_, this->width(), this->height(), x, y, width, height, out);
+}
+
+GfxResult RecordingDevice::ReadDepth(int x, int y, int width, int height, float* out) {
+  if (depth_.empty()) return kGfxErrNotAvailable;
+  return CopyRect(depth_, this->width(), this->height(), x, y, width, height, out);
+}
+
+}  // namespace platform

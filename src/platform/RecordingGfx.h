@@ -1,0 +1,177 @@
+#pragma once
+// A graphics back end without GPU or window, for tests. It is told which display modes,
+// formats, sample counts and capabilities exist, when calls fail and when the device is lost;
+// it logs every call in order and keeps a CPU back buffer that Clear fills, so renderer code
+// can be checked pixel by pixel without a display.
+//
+// It is stricter than the GL back end where the device it stands in for is strict: a full
+// screen mode must be one of the listed modes, a windowed back buffer must have the desktop's
+// format, the depth format must be accepted, and Reset is refused while the device is lost.
+//
+// Use: make a RecordingGfx, set its config, Install() it; CreateGfxAdapter then hands out
+// adapters over it until Uninstall() (or its destruction).
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/GfxDevice.h"
+#include "platform/GfxStateBlock.h"
+
+namespace platform {
+
+enum RecordedCallKind : int32_t {
+  kRecCreateDevice,
+  kRecReset,
+  kRecTestCooperativeLevel,
+  kRecPresent,
+  kRecClear,
+  kRecBeginScene,
+  kRecEndScene,
+  kRecSetRenderState,
+  kRecSetTextureStageState,
+  kRecSetTransform,
+  kRecSetLight,
+  kRecLightEnable,
+  kRecSetMaterial,
+  kRecSetViewport,
+};
+
+struct RecordedCall {
+  explicit RecordedCall(RecordedCallKind k) : kind(k) {}
+  RecordedCallKind kind;
+  int32_t index = 0;     // state, stage, transform kind or light index
+  int32_t subIndex = 0;  // stage state within a stage
+  uint32_t value = 0;    // state value, clear flags, enable flag
+  GfxResult result = kGfxOk;
+  GfxColor color = 0;    // Clear
+  float z = 0.0f;        // Clear
+  uint32_t stencil = 0;  // Clear
+  GfxRect rect;          // Clear (the first rectangle touched) or viewport as a rectangle
+};
+
+// The entry points failures can be injected into.
+enum RecordingEntry : int32_t {
+  kRecEntryGetDeviceCaps,
+  kRecEntryGetAdapterDisplayMode,
+  kRecEntryCreateDevice,
+  kRecEntryReset,
+  kRecEntryPresent,
+  kRecEntryCount
+};
+
+// Counted from when it is set: the next `skip` calls succeed, the `count` after them fail.
+struct RecordingFailure {
+  GfxResult result = kGfxOk;
+  int skip = 0;
+  int count = 0;  // -1: every later call fails
+};
+
+struct RecordingGfxConfig {
+  std::vector<GfxDisplayMode> modes;  // in adapter order
+  GfxDisplayMode desktopMode{1024, 768, 60, kGfxFmtX8R8G8B8};
+  GfxCaps caps{2048, 2048, false, 4, true};
+  // Accepted as depth-stencil surfaces; a listed format may still fail the match check.
+  std::vector<GfxFormat> depthFormats{kGfxFmtD16, kGfxFmtD24X8, kGfxFmtD32, kGfxFmtD24S8};
+  std::vector<GfxFormat> unmatchedDepthFormats;
+  std::vector<GfxMultisample> multisampleTypes{2, 4};
+  // Results TestCooperativeLevel returns, one per call, then kGfxOk. A lost or not-reset
+  // device refuses to present; Reset is refused while lost.
+  std::deque<GfxResult> cooperativeScript;
+  RecordingFailure failures[kRecEntryCount];
+};
+
+class RecordingDevice;
+
+class RecordingGfx {
+ public:
+  RecordingGfx();
+  ~RecordingGfx();
+  RecordingGfx(const RecordingGfx&) = delete;
+  RecordingGfx& operator=(const RecordingGfx&) = delete;
+
+  void Install();
+  void Uninstall();
+
+  RecordingGfxConfig config;
+  std::vector<RecordedCall> log;
+  // Parameters of the last CreateDevice or Reset that succeeded.
+  GfxPresentParams lastParams;
+  GfxVertexProcessing lastProcessing = kGfxSoftwareVertexProcessing;
+  // Live objects, for leak checks.
+  int liveAdapters = 0;
+  int liveDevices = 0;
+  // Objects in the default pool; Reset is refused while any live.
+  int liveDefaultPoolObjects = 0;
+
+  // The live device, or null.
+  RecordingDevice* device() const { return device_; }
+
+  std::vector<RecordedCall> CallsOf(RecordedCallKind kind) const;
+  int CountOf(RecordedCallKind kind) const;
+
+  // Whether the injected failure for `entry` hits this call (uses it up).
+  bool FailsNow(RecordingEntry entry);
+
+ private:
+  friend class RecordingDevice;
+  RecordingDevice* device_ = nullptr;
+};
+
+class RecordingDevice : public GfxDevice {
+ public:
+  RecordingDevice(RecordingGfx* owner, const GfxPresentParams& params);
+  ~RecordingDevice() override;
+
+  GfxResult TestCooperativeLevel() override;
+  GfxResult Reset(const GfxPresentParams& params) override;
+  GfxResult Present() override;
+  GfxResult Clear(int rectCount, const GfxRect* rects, uint32_t flags, GfxColor color, float z,
+                  uint32_t stencil) override;
+  GfxResult BeginScene() override;
+  GfxResult EndScene() override;
+  GfxResult SetRenderState(GfxRenderState state, uint32_t value) override;
+  GfxResult GetRenderState(GfxRenderState state, uint32_t* value) override;
+  GfxResult SetTextureStageState(int stage, GfxStageState state, uint32_t value) override;
+  GfxResult GetTextureStageState(int stage, GfxStageState state, uint32_t* value) override;
+  GfxResult SetTransform(GfxTransform kind, const GfxMatrix& matrix) override;
+  GfxResult GetTransform(GfxTransform kind, GfxMatrix* matrix) override;
+  GfxResult SetLight(int index, const GfxLight& light) override;
+  GfxResult GetLight(int index, GfxLight* light) override;
+  GfxResult LightEnable(int index, bool enable) override;
+  GfxResult GetLightEnable(int index, bool* enabled) override;
+  GfxResult SetMaterial(const GfxMaterial& material) override;
+  GfxResult GetMaterial(GfxMaterial* material) override;
+  GfxResult SetViewport(const GfxViewport& viewport) override;
+  GfxResult GetViewport(GfxViewport* viewport) override;
+  GfxResult ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) override;
+  GfxResult ReadPresented(int x, int y, int width, int height, GfxColor* out) override;
+  GfxResult ReadDepth(int x, int y, int width, int height, float* out) override;
+
+  const GfxStateBlock& state() const { return state_; }
+  const GfxPresentParams& params() const { return params_; }
+  int width() const { return params_.backBufferWidth; }
+  int height() const { return params_.backBufferHeight; }
+  // Back buffer as ARGB, top row first.
+  GfxColor Pixel(int x, int y) const { return backBuffer_[Index(x, y)]; }
+  void PaintPixel(int x, int y, GfxColor color) { backBuffer_[Index(x, y)] = color; }
+  float Depth(int x, int y) const { return depth_[Index(x, y)]; }
+  uint32_t Stencil(int x, int y) const { return stencil_[Index(x, y)]; }
+  int presentCount() const { return presentCount_; }
+
+ private:
+  size_t Index(int x, int y) const { return static_cast<size_t>(y) * width() + x; }
+  void Allocate();
+  GfxResult Log(RecordedCall call);
+
+  RecordingGfx* owner_;
+  GfxPresentParams params_;
+  GfxStateBlock state_;
+  GfxResult cooperative_ = kGfxOk;
+  std::vector<GfxColor> backBuffer_;
+  std::vector<float> depth_;
+  std::vector<uint32_t> stencil_;
+  int presentCount_ = 0;
+};
+
+}  // namespace platform

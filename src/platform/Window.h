@@ -1,0 +1,28 @@
+#pragma once
+// The game window as far as the layers above the platform see it: an opaque handle. The window
+// is made able to carry the GL back end's context, so the graphics device can be created on it.
+
+#include "platform/GfxTypes.h"
+
+namespace platform {
+
+struct WindowDesc {
+  const char* title = "";
+  int x = 0;  // ignored when centred
+  int y = 0;
+  int clientWidth = 800;
+  int clientHeight = 600;
+  bool centred = true;
+  bool fullScreen = false;
+  bool visible = true;
+};
+
+// Null when there is no display to open a window on.
+WindowHandle* CreateGameWindow(const WindowDesc& desc);
+void DestroyGameWindow(WindowHandle* window);
+void GetWindowClientSize(WindowHandle* window, int* width, int* height);
+
+// Whether a video display can be opened at all (false on a machine without X server).
+bool VideoAvailable();
+
+}  // namespace platform
