@@ -76,6 +76,7 @@ void SoundStream::Start() {
     voiceStarted_ = false;
   }
   endMark_ = 0;
+  halvesFilled_ = 0;
   stopRequest_ = false;
   // Playing from here on: a Stop, Unload or destruction from now joins the thread.
   running_ = true;
@@ -165,8 +166,11 @@ void SoundStream::FillHalf(int half) {
     }
   }
   audio_->WriteVoiceData(data_, static_cast<uint32_t>(half * halfSize_), static_cast<uint32_t>(halfSize_));
-  ScopedLock lock(&timeLock_);
-  halfStart_[half] = static_cast<float>(start) / static_cast<float>(BytesPerSecond());
+  {
+    ScopedLock lock(&timeLock_);
+    halfStart_[half] = static_cast<float>(start) / static_cast<float>(BytesPerSecond());
+  }
+  ++halvesFilled_;
 }
 
 // The source has run out: silence the half after the end and wait until the cursor has played
