@@ -76,7 +76,7 @@ void SoundStream::Start() {
     voiceStarted_ = false;
   }
   endMark_ = 0;
-  halvesFilled_ = 0;
+  halvesWritten_ = 0;
   stopRequest_ = false;
   // Playing from here on: a Stop, Unload or destruction from now joins the thread.
   running_ = true;
@@ -170,7 +170,7 @@ void SoundStream::FillHalf(int half) {
     ScopedLock lock(&timeLock_);
     halfStart_[half] = static_cast<float>(start) / static_cast<float>(BytesPerSecond());
   }
-  ++halvesFilled_;
+  ++halvesWritten_;
 }
 
 // The source has run out: silence the half after the end and wait until the cursor has played
@@ -181,6 +181,7 @@ void SoundStream::PlayOut() {
   const int silent = end > halfSize_ ? 0 : 1;
   std::memset(data_->pcm + silent * halfSize_, 0, static_cast<size_t>(halfSize_));
   audio_->WriteVoiceData(data_, static_cast<uint32_t>(silent * halfSize_), static_cast<uint32_t>(halfSize_));
+  ++halvesWritten_;
   while (!stopRequest_) {
     uint32_t position = 0;
     audio_->GetVoicePosition(voice_, &position);

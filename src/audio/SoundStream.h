@@ -38,9 +38,9 @@ class SoundStream : public Sound, public WorkerThread {
   int HalfSize() const { return halfSize_; }
   // Where valid data ends in the buffer once the source has run out.
   int EndMark() const { return endMark_.load(); }
-  // Halves written to the voice since the last Play; lets a caller that drives the output by
-  // hand wait for the refill instead of racing it.
-  int HalvesFilled() const { return halvesFilled_.load(); }
+  // Halves written to the voice since the last Play, the silence after the end included; lets a
+  // caller that drives the output by hand wait for the refill thread instead of racing it.
+  int HalvesWritten() const { return halvesWritten_.load(); }
 
  protected:
   int Run(int argument) override;
@@ -59,7 +59,7 @@ class SoundStream : public Sound, public WorkerThread {
   std::atomic<int> volume_{64};
   std::atomic<PcmListener*> listener_{nullptr};
   std::atomic<int> endMark_{0};
-  std::atomic<int> halvesFilled_{0};
+  std::atomic<int> halvesWritten_{0};
   bool loop_ = false;
   bool sourceEnded_ = false;    // the refill thread's once it runs
   bool voiceStarted_ = false;   // under the audio system's lock
