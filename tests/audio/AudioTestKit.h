@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -77,6 +78,16 @@ inline std::string PatternName(int rate, int channels, int frames) {
   return "pattern:" + std::to_string(rate) + ":" + std::to_string(channels) + ":" +
          std::to_string(frames);
 }
+
+// A clock the test advances while refill threads read it.
+class SharedManualClock : public platform::TimeSource {
+ public:
+  int64_t Nanoseconds() override { return now_.load(); }
+  void AdvanceMs(int64_t ms) { now_.fetch_add(ms * 1000000); }
+
+ private:
+  std::atomic<int64_t> now_{1000000000};
+};
 
 // Polls `done` every millisecond for up to `seconds`; true when it held.
 inline bool WaitFor(const std::function<bool()>& done, double seconds = 10.0) {

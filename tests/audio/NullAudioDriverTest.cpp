@@ -48,7 +48,7 @@ class NullAudioDriverTest : public ::testing::Test {
     return bytes;
   }
 
-  platform::ManualTimeSource clock_;
+  audiotest::SharedManualClock clock_;
   platform::ManualSoundBackend backend_;
   audiotest::PatternOpener opener_;
   AudioSystem audio_;

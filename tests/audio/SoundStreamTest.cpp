@@ -8,6 +8,7 @@
 
 #include "AudioTestKit.h"
 #include "audio/SoundStream.h"
+#include "core/ScopedLock.h"
 #include "platform/Random.h"
 
 using audiotest::ManualAudioTest;
@@ -73,15 +74,20 @@ TEST_F(SoundStreamTest, AStreamEndsOnlyAfterItsEndMarkHasPlayed) {
   EXPECT_EQ(out[kChunk * 2 - 1], 0);
 }
 
-TEST_F(SoundStreamTest, AnEndInTheSecondHalfIsFoundWhenTheCursorWraps) {
+TEST_F(SoundStreamTest, AnEndInTheSecondHalfIsFoundEvenWhenTheCursorWrapsPastIt) {
   const int total = kRate * 3 / 2;  // ends half-way through the second half
   SoundStream* s = LoadStream(total);
   Start(s, false);
   int played = 0;
-  RenderChecked(s, played, 15, [&](int f) { return f < total ? f : -1; }, 3);
-  RenderChecked(s, played, 5, [&](int) { return -1; }, 3);
-  EXPECT_TRUE(s->IsPlaying()) << "the cursor has not wrapped yet";
-  Render(kChunk);
+  RenderChecked(s, played, 14, [&](int f) { return f < total ? f : -1; }, 3);
+  platform::SleepMs(30);
+  EXPECT_TRUE(s->IsPlaying());
+  {
+    // The refill thread cannot look while the test holds the audio lock: the cursor runs past
+    // the end mark and wraps to 0.1 s before the thread sees it again.
+    ScopedLock lock(audio_->Lock());
+    Render(kChunk * 7);
+  }
   EXPECT_TRUE(WaitFor([&] { return !s->IsPlaying(); }));
 }
 
