@@ -161,13 +161,6 @@ int AudioSystem::DestroyVoice(int handle) {
   return kAudioOk;
 }
 
-// The voice calls leave the handle check to the driver, which refuses any index outside its
-// voices, including the -1 of a sound that never got a voice.
-#define VOICE_CALL(expr)                                 \
-  ScopedLock lock(&lock_);                               \
-  if (openVoices_ == nullptr) return kAudioBadCall;      \
-  return openVoices_->expr
-
 int AudioSystem::PlayVoice(int handle, VoiceData* data) {
   ScopedLock lock(&lock_);
   if (data == nullptr) return kAudioBadHandle;
@@ -187,29 +180,33 @@ int AudioSystem::PlayVoiceAt(int handle, VoiceData* data, uint32_t position) {
   return code;
 }
 
-int AudioSystem::PrimeVoice(int handle, VoiceData* data) { VOICE_CALL(PrimeVoice(handle - 1, data)); }
-int AudioSystem::StartVoice(int handle) { VOICE_CALL(StartVoice(handle - 1)); }
-int AudioSystem::StopVoice(int handle) { VOICE_CALL(StopVoice(handle - 1)); }
+int AudioSystem::PrimeVoice(int handle, VoiceData* data) {
+  return WithVoices([&](AudioVoiceDriver* d) { return d->PrimeVoice(handle - 1, data); });
+}
+int AudioSystem::StartVoice(int handle) {
+  return WithVoices([&](AudioVoiceDriver* d) { return d->StartVoice(handle - 1); });
+}
+int AudioSystem::StopVoice(int handle) {
+  return WithVoices([&](AudioVoiceDriver* d) { return d->StopVoice(handle - 1); });
+}
 int AudioSystem::SetVoicePosition(int handle, uint32_t bytes) {
-  VOICE_CALL(SetVoicePosition(handle - 1, bytes));
+  return WithVoices([&](AudioVoiceDriver* d) { return d->SetVoicePosition(handle - 1, bytes); });
 }
 int AudioSystem::SetVoiceFrequency(int handle, uint32_t hz) {
-  VOICE_CALL(SetVoiceFrequency(handle - 1, hz));
+  return WithVoices([&](AudioVoiceDriver* d) { return d->SetVoiceFrequency(handle - 1, hz); });
 }
 int AudioSystem::SetVoiceVolume(int handle, int volume) {
-  VOICE_CALL(SetVoiceVolume(handle - 1, volume));
+  return WithVoices([&](AudioVoiceDriver* d) { return d->SetVoiceVolume(handle - 1, volume); });
 }
 int AudioSystem::SetVoicePanning(int handle, int panning) {
-  VOICE_CALL(SetVoicePanning(handle - 1, panning));
+  return WithVoices([&](AudioVoiceDriver* d) { return d->SetVoicePanning(handle - 1, panning); });
 }
 int AudioSystem::GetVoicePosition(int handle, uint32_t* bytes) {
-  VOICE_CALL(GetVoicePosition(handle - 1, bytes));
+  return WithVoices([&](AudioVoiceDriver* d) { return d->GetVoicePosition(handle - 1, bytes); });
 }
 int AudioSystem::GetVoiceStatus(int handle, int* stopped) {
-  VOICE_CALL(GetVoiceStatus(handle - 1, stopped));
+  return WithVoices([&](AudioVoiceDriver* d) { return d->GetVoiceStatus(handle - 1, stopped); });
 }
-
-#undef VOICE_CALL
 
 int AudioSystem::GetAudioErrorText(int code, char* buffer, int maxLength) {
   if (buffer == nullptr) return kAudioBadParameter;

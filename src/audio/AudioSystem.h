@@ -11,6 +11,7 @@
 #include "audio/AudioError.h"
 #include "audio/AudioTypes.h"
 #include "core/MemoryManager.h"
+#include "core/ScopedLock.h"
 #include "platform/Threads.h"
 
 class Sound;
@@ -79,6 +80,14 @@ class AudioSystem : public EngineObject {
   };
 
   int Reset(int code);
+  // Runs one driver call under the lock. The voice calls leave the handle check to the driver,
+  // which refuses any index outside its voices, the -1 of a sound that got no voice included.
+  template <class Call>
+  int WithVoices(Call call) {
+    ScopedLock lock(&lock_);
+    if (openVoices_ == nullptr) return kAudioBadCall;
+    return call(openVoices_);
+  }
   bool IsRegistered(uint32_t deviceId) const { return deviceId < static_cast<uint32_t>(deviceCount_); }
 
   Device devices_[kMaxDevices] = {};

@@ -85,7 +85,7 @@ int DirectSoundDriver::Close() {
 int DirectSoundDriver::Update() {
   uint32_t now = platform::TickCount();
   accumulatedMs_ += now - lastTick_;
-  if (periodMs_ != 0 && accumulatedMs_ >= periodMs_) {
+  if (accumulatedMs_ >= periodMs_) {
     accumulatedMs_ -= periodMs_;
     if (timerCallback_ != nullptr) timerCallback_(static_cast<int>(periodMs_));
   }

@@ -16,8 +16,6 @@ float AttenuationGain(int hundredthsDb) {
   return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0));
 }
 
-constexpr uint64_t kOne = uint64_t{1} << 32;
-
 }  // namespace
 
 void SetSoundBackend(SoundBackend* backend) { g_backend.store(backend); }
