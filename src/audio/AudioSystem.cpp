@@ -115,8 +115,7 @@ int AudioSystem::OpenVoices(int count) {
 int AudioSystem::CreateVoiceData(VoiceData* data) {
   ScopedLock lock(&lock_);
   if (data == nullptr) return kAudioBadParameter;
-  if (openVoices_ == nullptr) return kAudioBadCall;
-  int code = openVoices_->CreateBuffer(data);
+  int code = openVoices_ != nullptr ? openVoices_->CreateBuffer(data) : kAudioBadCall;
   if (code != kAudioOk) {
     MemoryManager::Free(data->pcm);
     data->pcm = nullptr;
