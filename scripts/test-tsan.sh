@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The audio tests built with ThreadSanitizer: the refill threads, the mixer and the main thread
+# share the audio system, and any unguarded access fails the run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+"$root/scripts/configure.sh" "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TSAN=ON -DVORN_BENCH=OFF
+cd "$root/build/tsan"
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$(nproc)" --timeout 900 \
+  -R '^(SoundMixer|AudioErrorText|AudioOpen|ManualAudio|DirectSoundTables|SoundSample|SoundStream|NullAudioDriver|SdlAudioSmoke)Test\.'
