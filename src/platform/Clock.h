@@ -2,6 +2,7 @@
 // Time sources standing in for the performance counter and the millisecond tick.
 // Tests install a TimeSource of their own to make time pass exactly as they say.
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -33,16 +34,16 @@ struct LocalTime {
 };
 LocalTime GetLocalTime();
 
-// A manually driven clock for tests.
+// A manually driven clock for tests; worker threads may read it while the test advances it.
 class ManualTimeSource : public TimeSource {
  public:
-  int64_t Nanoseconds() override { return now_; }
-  void Advance(int64_t ns) { now_ += ns; }
-  void AdvanceMs(int64_t ms) { now_ += ms * 1000000; }
-  void Set(int64_t ns) { now_ = ns; }
+  int64_t Nanoseconds() override { return now_.load(std::memory_order_acquire); }
+  void Advance(int64_t ns) { now_.fetch_add(ns, std::memory_order_acq_rel); }
+  void AdvanceMs(int64_t ms) { Advance(ms * 1000000); }
+  void Set(int64_t ns) { now_.store(ns, std::memory_order_release); }
 
  private:
-  int64_t now_ = 1000000000;  // not zero, so "start at 0" mistakes show
+  std::atomic<int64_t> now_{1000000000};  // not zero, so "start at 0" mistakes show
 };
 
 }  // namespace platform
