@@ -6,8 +6,8 @@
 namespace {
 
 // The window, stored per output sample: entries 32 j + i and 32 j + i + 16 both hold the tap
-// of output sample j for the step i steps old, so that the ring can be read from any slot
-// without wrapping. The half- and quarter-rate forms keep every second or fourth sample.
+// of output sample j for the step i steps old. The half- and quarter-rate forms keep every
+// second or fourth sample.
 struct SynthTables {
   float window[1024];
   float window2[512];
@@ -183,8 +183,8 @@ void MpegSynth::Transform(const float* values, int channel) {
   const int slot = ringPosition_;
   if (!values) {
     for (int j = 0; j < n; ++j) {
-      lo[j * 16 + slot] = 0.0f;
-      hi[j * 16 + slot] = 0.0f;
+      lo[j * 32 + slot] = lo[j * 32 + slot + 16] = 0.0f;
+      hi[j * 32 + slot] = hi[j * 32 + slot + 16] = 0.0f;
     }
     return;
   }
@@ -198,16 +198,20 @@ void MpegSynth::Transform(const float* values, int channel) {
     Dct<8>(values, a, cosines);
   }
   a[n] = 0.0f;
-  for (int j = 0; j <= half; ++j) lo[j * 16 + slot] = a[half + j];
-  for (int j = half + 1; j < n; ++j) lo[j * 16 + slot] = -a[3 * half - j];
-  for (int j = 0; j < n; ++j) hi[j * 16 + slot] = -a[j < half ? half - j : j - half];
+  for (int j = 0; j < n; ++j) {
+    const float first = j <= half ? a[half + j] : -a[3 * half - j];
+    const float second = -a[j < half ? half - j : j - half];
+    lo[j * 32 + slot] = lo[j * 32 + slot + 16] = first;
+    hi[j * 32 + slot] = hi[j * 32 + slot + 16] = second;
+  }
 }
 
 inline float MpegSynth::Window(int channel, int sample) const {
   const SynthTables& tables = Tables();
   const float* window = shift_ == 0 ? tables.window : shift_ == 1 ? tables.window2 : tables.window4;
-  const float* w = window + sample * 32 + 16 - ringPosition_;
-  const float* h = history_[channel][ringParity_] + sample * 16;
+  // Taps of ages 0..15 (the table holds each twice; the first 16 suffice here).
+  const float* w = window + sample * 32;
+  const float* h = history_[channel][ringParity_] + sample * 32 + ringPosition_;
   float sum = 0.0f;
   for (int k = 0; k < 16; ++k) sum += w[k] * h[k];
   return sum;

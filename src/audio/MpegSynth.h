@@ -37,7 +37,11 @@ class MpegSynth : public EngineObject {
   // One step: 32 subband values of the left (or only) channel and of the right channel (ignored
   // for mono input). Null left runs a step without input, which pushes silence into the history.
   void Step(const float* left, const float* right);
-  void Flush() { Step(nullptr, nullptr); }
+  // A step without input and without output (the output pointer is dropped).
+  void Flush() {
+    output_ = nullptr;
+    Step(nullptr, nullptr);
+  }
   // Clears the filterbank history at once (the same as 16 steps without input and output).
   void ClearHistory();
 
@@ -58,9 +62,12 @@ class MpegSynth : public EngineObject {
   void Transform(const float* values, int channel);
   float Window(int channel, int sample) const;
 
-  // history_[channel][ring][sample * 16 + slot]: the two rings of each channel hold, for every
-  // step, the two halves of its 64-value vector, so that one ring alone feeds the window.
-  float history_[2][2][kSubbands * 16];
+  // history_[channel][ring][sample * 32 + slot]: the two rings of each channel hold, for every
+  // step, the two halves of its 64-value vector, so that one ring alone feeds the window. Each
+  // value is stored at its slot and 16 slots on, so the 16 newest lie in a row from the ring
+  // position, newest first: the window sum then runs in the same order wherever the ring
+  // stands, and a decode after a seek gives the very samples of a continuous one.
+  float history_[2][2][kSubbands * 32];
   int ringPosition_ = 0;   // slot of the newest step, counting down
   int ringParity_ = 0;     // ring the newest step's output comes from
   uint8_t* output_ = nullptr;
