@@ -266,21 +266,16 @@ void MpegSynth::Step(const float* left, const float* right) {
   const int channels = outputChannels_;
   if (bytesPerSample_ == 2) {
     int16_t* out = reinterpret_cast<int16_t*>(output_);
-    auto convert = [](float v) -> int16_t {
-      if (v >= 32767.0f) return 32767;
-      if (v <= -32768.0f) return -32768;
-      return static_cast<int16_t>(v);  // toward zero
-    };
     if (duplicate_) {
       const float gl = mixActive_ ? mix_[2] : 1.0f, gr = mixActive_ ? mix_[5] : 1.0f;
       for (int j = 0; j < n; ++j) {
         const float v = Window(0, j);
-        out[2 * j] = convert(v * gl);
-        out[2 * j + 1] = convert(v * gr);
+        out[2 * j] = ToPcm16(v * gl);
+        out[2 * j + 1] = ToPcm16(v * gr);
       }
     } else {
       for (int j = 0; j < n; ++j)
-        for (int c = 0; c < channels; ++c) out[j * channels + c] = convert(Window(c, j));
+        for (int c = 0; c < channels; ++c) out[j * channels + c] = ToPcm16(Window(c, j));
     }
   } else {
     float* out = reinterpret_cast<float*>(output_);

@@ -45,6 +45,13 @@ class MpegSynth : public EngineObject {
   // Clears the filterbank history at once (the same as 16 steps without input and output).
   void ClearHistory();
 
+  // A window sum as a 16-bit sample: truncated toward zero, saturated to -32768..32767.
+  static int16_t ToPcm16(float value) {
+    if (value >= 32767.0f) return 32767;
+    if (value <= -32768.0f) return -32768;
+    return static_cast<int16_t>(value);
+  }
+
   // Codes 4096 to 4099; returns 1 when the code is one of them, else 0.
   int Control(int code, const void* argument);
 
