@@ -67,9 +67,9 @@ class MpegSynth : public EngineObject {
  private:
   void SetEqualiser(const float* gains);
   void Transform(const float* values, int channel);
-  float Window(int channel, int sample) const;
+  void Window(int channel, float* out) const;
 
-  // history_[channel][ring][sample * 32 + slot]: the two rings of each channel hold, for every
+  // history_[channel][ring][slot * 32 + sample]: the two rings of each channel hold, for every
   // step, the two halves of its 64-value vector, so that one ring alone feeds the window. Each
   // value is stored at its slot and 16 slots on, so the 16 newest lie in a row from the ring
   // position, newest first: the window sum then runs in the same order wherever the ring

@@ -244,6 +244,12 @@ TEST_P(MpegSeek, ToAFrameGivesWhatAContinuousDecodeGivesThere) {
   EXPECT_TRUE(ReadExactly(mpeg, 64) == all.substr(25 * frameBytes + 8, 64));
   EXPECT_EQ(mpeg.Seek(27 * frameBytes - 40), 27 * frameBytes - 40);
   EXPECT_TRUE(ReadExactly(mpeg, 40) == all.substr(27 * frameBytes - 40, 40));
+  // Frames decoded straight into the reader's buffer are not in the decoder's frame buffer: a
+  // seek back into the last of them decodes it again instead of copying stale bytes.
+  EXPECT_EQ(mpeg.Seek(30 * frameBytes), 30 * frameBytes);
+  EXPECT_EQ(static_cast<int>(ReadExactly(mpeg, 2 * frameBytes).size()), 2 * frameBytes);
+  EXPECT_EQ(mpeg.Seek(32 * frameBytes - 100), 32 * frameBytes - 100);
+  EXPECT_TRUE(ReadExactly(mpeg, 100) == all.substr(32 * frameBytes - 100, 100));
   // Beyond the end: the length.
   EXPECT_EQ(mpeg.Seek(mpeg.Length() + 5000), mpeg.Length());
   EXPECT_EQ(mpeg.Read(nullptr, 100), 0);
