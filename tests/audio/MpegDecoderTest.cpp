@@ -335,3 +335,40 @@ TEST(MpegFrames, ATruncatedLastFrameEndsTheOutputEarly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stands in for a Layer III decoder: the frame geometry of Layer III on the decoder base.
+class GeometryOnlyDecoder : public MpegDecoder {
+ public:
+  bool DecodeFrame(void*) override { return false; }
+  void Restart(int) override {}
+  bool Init(int version, int bitrate, int sampleRate, bool stereo) override {
+    if (firstLayer_ != 2) return false;
+    SetGeometry(1, version == 0 ? 144 : 72, bitrate, sampleRate);
+    preroll_ = (version == 0 ? 510 : 254) / (slotsPerFrame_ - 38) + 4;
+    samplesPerFrame_ = (version == 0 ? 1152 : 576) * (stereo ? 2 : 1);
+    return true;
+  }
+  int Slots() const { return slotsPerFrame_; }
+  int Fraction() const { return slotFraction_; }
+};
+
+// One 128 kbit/s frame header at the start of a million bytes: the probe finds no second frame
+// and keeps that frame's bitrate (dividing the one bitrate by eight would give 16 kbit/s and a
+// frame count eight times too large).
+TEST(MpegGeometry, AMillionByteLayer3FileAt128kbitOpensWith2393Frames) {
+  std::string bytes = Layer3Frame(9, 128);
+  bytes.resize(1000000, '\0');
+  Chain chain(bytes);
+  GeometryOnlyDecoder decoder;
+  ASSERT_EQ(decoder.Open(&chain.window, true, 0, 0), 0);
+  EXPECT_EQ(decoder.Slots(), 417);
+  EXPECT_EQ(decoder.Fraction(), 42300);
+  EXPECT_EQ(decoder.Preroll(), 5);
+  EXPECT_EQ(decoder.FrameCount(), 2393);
+  EXPECT_EQ(decoder.Length(), 2393 * 4608);
+  EXPECT_EQ(decoder.BytesPerFrame(), 4608);
+}
+
+}  // namespace
