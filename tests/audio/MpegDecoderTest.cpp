@@ -121,8 +121,11 @@ TEST(MpegAudioStream, RefusesWhatItCannotDecode) {
   MpegAudioStream mpeg;
   int rate = 0;
   bool stereo = false;
-  // No Layer III decoder is linked into this build yet; the probe itself succeeds.
-  if (CreateMpegLayer3Decoder() == nullptr) {
+  // Without a Layer III decoder in the build such a stream is refused although it probes well.
+  MpegDecoder* layer3Decoder = CreateMpegLayer3Decoder();
+  const bool noLayer3 = layer3Decoder == nullptr;
+  delete layer3Decoder;
+  if (noLayer3) {
     EXPECT_EQ(mpeg.Open(&layer3.window, &rate, &stereo, true, 0, 0), -1);
   }
   Chain layer2in25(FrameOfZeros(0xE5, 0x50, 0x00, 400));
