@@ -190,3 +190,66 @@ TEST(SubStream, OnAStreamThatCannotSeekOnlyItsCurrentPositionIsAccepted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writable, not file-backed; takes at most `room` bytes in all.
+class LimitedSink : public AudioStream {
+ public:
+  explicit LimitedSink(int room) : room_(room) { SetOpen(kAudioWritable, 0); }
+  int WriteRaw(const void* data, int count) override {
+    const int n = count < room_ - static_cast<int>(bytes.size())
+                      ? count
+                      : room_ - static_cast<int>(bytes.size());
+    bytes.append(static_cast<const char*>(data), n);
+    return n;
+  }
+  std::string bytes;
+
+ private:
+  int room_;
+};
+
+TEST(AudioStream, AWriteBufferHoldsBytesUntilItIsFullOrFlushed) {
+  LimitedSink sink(1000);
+  ASSERT_EQ(sink.Control(kAudioCtlSetWriteBuffer, nullptr, 16), 1);
+  EXPECT_EQ(sink.Control(kAudioCtlWriteBufferSize), 16);
+  const std::string data = Counting(40);
+  EXPECT_EQ(sink.Write(data.data(), 10), 10);
+  EXPECT_EQ(sink.bytes.size(), 0u);
+  EXPECT_EQ(sink.Write(data.data() + 10, 10), 10);
+  EXPECT_EQ(sink.bytes, data.substr(0, 16));
+  EXPECT_EQ(sink.Control(kAudioCtlWritten), 20);
+  // Unwritten data pending: the size cannot change.
+  EXPECT_EQ(sink.Control(kAudioCtlSetWriteBuffer, nullptr, 64), 0);
+  EXPECT_EQ(sink.Control(kAudioCtlFlushWrite0), 1);
+  EXPECT_EQ(sink.bytes, data.substr(0, 20));
+  // Discarding drops what was buffered; ending the writing writes the rest and closes it.
+  sink.Write(data.data() + 20, 5);
+  EXPECT_EQ(sink.Control(kAudioCtlFlushWrite2), 1);
+  sink.Write(data.data() + 25, 5);
+  EXPECT_EQ(sink.Control(kAudioCtlEndWriting), 1);
+  EXPECT_EQ(sink.bytes, data.substr(0, 20) + data.substr(25, 5));
+  EXPECT_EQ(sink.Control(kAudioCtlWriteRefused), 1);
+  EXPECT_EQ(sink.Write(data.data(), 5), 0);
+}
+
+TEST(AudioStream, AWriteBufferThatCannotBeWrittenOutKeepsOrDropsTheRest) {
+  const std::string data = Counting(12);
+  LimitedSink keeping(5);
+  keeping.Control(kAudioCtlSetWriteBuffer, nullptr, 32);
+  keeping.Write(data.data(), 12);
+  EXPECT_EQ(keeping.Control(kAudioCtlFlushWrite0), 0);
+  EXPECT_EQ(keeping.bytes, data.substr(0, 5));
+  EXPECT_EQ(keeping.Control(kAudioCtlTakeWriteError), 1);
+  // The rest stays buffered, so the buffer cannot be resized yet.
+  EXPECT_EQ(keeping.Control(kAudioCtlSetWriteBuffer, nullptr, 8), 0);
+
+  LimitedSink dropping(5);
+  dropping.Control(kAudioCtlSetWriteBuffer, nullptr, 32);
+  dropping.Write(data.data(), 12);
+  EXPECT_EQ(dropping.Control(kAudioCtlFlushWrite1), 0);
+  EXPECT_EQ(dropping.Control(kAudioCtlSetWriteBuffer, nullptr, 8), 1);
+}
+
+}  // namespace
