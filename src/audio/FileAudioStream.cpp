@@ -1,5 +1,8 @@
 #include "audio/FileAudioStream.h"
 
+#include "core/DiskFile.h"
+#include "core/PackStream.h"
+
 FileAudioStream::~FileAudioStream() { Close(); }
 
 int FileAudioStream::OpenOwned(Stream* stream, const char* name) {
@@ -13,6 +16,11 @@ int FileAudioStream::OpenOwned(Stream* stream, const char* name) {
   owned_ = true;
   SetOpen(kAudioReadable | kAudioFileBacked, stream->Size());
   return 0;
+}
+
+int FileAudioStream::Open(const char* name, bool packaged) {
+  Stream* stream = packaged ? static_cast<Stream*>(new PackStream) : new DiskFile;
+  return OpenOwned(stream, name);
 }
 
 int FileAudioStream::Attach(Stream* stream) {

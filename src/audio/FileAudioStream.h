@@ -11,6 +11,8 @@ class FileAudioStream : public AudioStream {
   // Opens `stream` (a fresh, unopened one that this stream then owns and deletes) by name for
   // reading; 0, or -1 when it does not open (the stream is deleted then too).
   int OpenOwned(Stream* stream, const char* name);
+  // Opens a sound file by name: through the file system when `packaged`, else as a disk file.
+  int Open(const char* name, bool packaged);
   // Uses an already open stream without owning it; 0, or -1 for null.
   int Attach(Stream* stream);
 
