@@ -281,7 +281,7 @@ const ScaleFactorBands kScaleFactorBands[9] = {
 };
 
 // ISO/IEC 11172-3 Table B.6.
-const uint8_t kPretab[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 3, 2, 2, 0};
+const uint8_t kPretab[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 3, 3, 3, 2, 0};
 
 // ISO/IEC 11172-3 2.4.2.7, scalefac_compress.
 const uint8_t kSlen[2][16] = {
