@@ -1,0 +1,135 @@
+#include "audio/MpegLayer2Decoder.h"
+
+#include "audio/MpegTables.h"
+
+bool MpegLayer2Decoder::Init(int version, int bitrate, int sampleRate, bool stereo) {
+  if (firstLayer_ != 1) return false;
+  (void)version;
+  if (seekable_) {
+    SetGeometry(1, 144, bitrate, sampleRate);
+    preroll_ = 1;
+  }
+  samplesPerFrame_ = 1152 * (stereo ? 2 : 1);
+  return true;
+}
+
+void MpegLayer2Decoder::Restart(int count) {
+  if (count != 0) {
+    for (int i = 0; i < 16; ++i) synth_.Flush();
+  } else {
+    DecodeFrame(nullptr);
+  }
+}
+
+bool MpegLayer2Decoder::DecodeFrame(void* output) {
+  if (!ReadHeader()) return false;
+  synth_.SetOutput(output);
+  const int payloadStart = bits_.BitPosition();
+  const int rate = header_.SampleRate();
+  const int bitrate = header_.Bitrate();
+  const int frameBits = 8 * (144000 * bitrate / rate) + (header_.padding ? 8 : 0);
+  const int payloadBits = frameBits - 32 - (header_.crc ? 16 : 0);
+  const int channels = header_.Channels();
+
+  mpeg::AllocationTableId id;
+  if (header_.version != 0) {
+    id = mpeg::kAllocLowRate;
+  } else {
+    const int perChannel = bitrate / channels;
+    if ((perChannel >= 56 && perChannel <= 80) || (perChannel >= 56 && header_.sampleRateIndex == 1))
+      id = mpeg::kAllocA;
+    else if (perChannel >= 96)
+      id = mpeg::kAllocB;
+    else if (header_.sampleRateIndex == 2)
+      id = mpeg::kAllocD;
+    else
+      id = mpeg::kAllocC;
+  }
+  const mpeg::AllocationTable& table = mpeg::Layer2Allocation(id);
+  const int limit = table.subbands;
+  int bound = header_.mode == 1 ? 4 * header_.modeExtension + 4 : limit;
+  if (bound > limit) bound = limit;
+
+  // Quantisation class per channel and subband, -1 when the subband carries no samples.
+  int quant[2][32];
+  for (int ch = 0; ch < 2; ++ch)
+    for (int sb = 0; sb < 32; ++sb) quant[ch][sb] = -1;
+  for (int sb = 0; sb < limit; ++sb) {
+    const int bits = table.allocationBits[sb];
+    if (sb < bound) {
+      for (int ch = 0; ch < channels; ++ch) quant[ch][sb] = table.classes[sb][bits_.GetBits(bits)];
+    } else {
+      quant[0][sb] = quant[1][sb] = table.classes[sb][bits_.GetBits(bits)];
+    }
+  }
+  int selection[2][32] = {};
+  for (int sb = 0; sb < limit; ++sb)
+    for (int ch = 0; ch < channels; ++ch)
+      if (quant[ch][sb] >= 0) selection[ch][sb] = static_cast<int>(bits_.GetBits(2));
+
+  const float* scaleFactors = mpeg::ScaleFactors();
+  float scale[2][32][3] = {};
+  for (int sb = 0; sb < limit; ++sb) {
+    for (int ch = 0; ch < channels; ++ch) {
+      if (quant[ch][sb] < 0) continue;
+      float* s = scale[ch][sb];
+      switch (selection[ch][sb]) {
+        case 0:
+          s[0] = scaleFactors[bits_.GetBits(6)];
+          s[1] = scaleFactors[bits_.GetBits(6)];
+          s[2] = scaleFactors[bits_.GetBits(6)];
+          break;
+        case 1:
+          s[0] = s[1] = scaleFactors[bits_.GetBits(6)];
+          s[2] = scaleFactors[bits_.GetBits(6)];
+          break;
+        case 2:
+          s[0] = s[1] = s[2] = scaleFactors[bits_.GetBits(6)];
+          break;
+        default:
+          s[0] = scaleFactors[bits_.GetBits(6)];
+          s[1] = s[2] = scaleFactors[bits_.GetBits(6)];
+          break;
+      }
+    }
+  }
+
+  float samples[2][3][32] = {};
+  for (int group = 0; group < 12; ++group) {
+    const int part = group / 4;
+    for (int sb = 0; sb < limit; ++sb) {
+      const int readChannels = sb < bound ? channels : 1;
+      for (int ch = 0; ch < readChannels; ++ch) {
+        const int q = quant[ch][sb];
+        if (q < 0) {
+          for (int i = 0; i < 3; ++i) samples[ch][i][sb] = 0.0f;
+          if (sb >= bound)
+            for (int i = 0; i < 3; ++i) samples[1][i][sb] = 0.0f;
+          continue;
+        }
+        const mpeg::QuantClass& c = mpeg::kQuantClasses[q];
+        int codes[3];
+        if (c.grouped) {
+          uint32_t code = bits_.GetBits(c.bits);
+          for (int i = 0; i < 3; ++i) {
+            codes[i] = static_cast<int>(code % c.levels);
+            code /= c.levels;
+          }
+        } else {
+          for (int i = 0; i < 3; ++i) codes[i] = static_cast<int>(bits_.GetBits(c.bits));
+        }
+        // A code of a class with n levels stands for (code - (n - 1) / 2) x 2 / n.
+        const float middle = (c.levels - 1) * 0.5f;
+        const float step = 2.0f / static_cast<float>(c.levels);
+        const int last = sb < bound ? ch : channels - 1;
+        for (int out = ch; out <= last; ++out) {
+          const float factor = step * scale[out][sb][part];
+          for (int i = 0; i < 3; ++i) samples[out][i][sb] = (codes[i] - middle) * factor;
+        }
+      }
+    }
+    for (int i = 0; i < 3; ++i) synth_.Step(samples[0][i], samples[1][i]);
+  }
+  SkipRestOfFrame(payloadBits, payloadStart);
+  return true;
+}

@@ -1,0 +1,297 @@
+#include "audio/MpegSynth.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The window, stored per output sample: entries 32 j + i and 32 j + i + 16 both hold the tap
+// of output sample j for the step i steps old, so that the ring can be read from any slot
+// without wrapping. The half- and quarter-rate forms keep every second or fourth sample.
+struct SynthTables {
+  float window[1024];
+  float window2[512];
+  float window4[256];
+  float cosines[32];  // entries 1..31 of the fast cosine transform
+
+  SynthTables() {
+    const double w[8] = {
+        0.5,
+        -std::sqrt(0.9999277960573325),
+        std::sqrt(0.9924951124314516),
+        -std::sqrt(0.8832327678591261),
+        std::sqrt(0.5),
+        static_cast<float>(-0.34171220660209656),
+        static_cast<float>(0.08663075417280197),
+        static_cast<float>(-0.008497290313243866),
+    };
+    const double pi = 3.14159265358979323846;
+    for (int c = 0; c < 1024; ++c) {
+      const double x = (c >> 5) + 32.0 * c;
+      double sum = 0.0;
+      for (int i = 0; i < 8; ++i) sum += w[i] * std::cos(i * x * pi / 256.0);
+      const double sign = (c & 2) ? -1.0 : 1.0;
+      window[c] = static_cast<float>(sign * 8192.0 * sum);
+    }
+    for (int j = 0; j < 512; ++j) window2[j] = window[(j % 32) + 2 * (j - j % 32)];
+    for (int j = 0; j < 256; ++j) window4[j] = window[(j % 32) + 4 * (j - j % 32)];
+    cosines[0] = 0.0f;
+    for (int k = 0; k <= 4; ++k) {
+      const int n = 1 << k;
+      for (int l = 0; l < n; ++l)
+        cosines[n + l] = static_cast<float>(0.5 / std::cos((2 * l + 1) * pi / (4.0 * n)));
+    }
+  }
+};
+
+const SynthTables& Tables() {
+  static const SynthTables tables;
+  return tables;
+}
+
+// Fast DCT-II, X[n] = sum over k of x[k] cos(pi n (2k + 1) / 2N), by halving: the sums and the
+// scaled differences of mirrored inputs give the even and the odd outputs.
+template <int N>
+inline void Dct(const float* in, float* out, const float* cosines) {
+  constexpr int H = N / 2;
+  float sums[H], diffs[H], even[H], odd[H];
+  for (int k = 0; k < H; ++k) {
+    sums[k] = in[k] + in[N - 1 - k];
+    diffs[k] = (in[k] - in[N - 1 - k]) * cosines[H + k];
+  }
+  Dct<H>(sums, even, cosines);
+  Dct<H>(diffs, odd, cosines);
+  for (int r = 0; r < H - 1; ++r) {
+    out[2 * r] = even[r];
+    out[2 * r + 1] = odd[r] + odd[r + 1];
+  }
+  out[N - 2] = even[H - 1];
+  out[N - 1] = odd[H - 1];
+}
+
+template <>
+inline void Dct<1>(const float* in, float* out, const float*) {
+  out[0] = in[0];
+}
+
+}  // namespace
+
+MpegSynth::MpegSynth() {
+  ClearHistory();
+  for (float& g : gains_) g = 1.0f;
+}
+
+void MpegSynth::Init(int channels, bool format16, int downsampling, int channelRequest) {
+  Tables();
+  ClearHistory();
+  inputChannels_ = channels == 1 ? 1 : 2;
+  int request = channelRequest == 0 ? inputChannels_ : channelRequest;
+  downMix_ = false;
+  duplicate_ = false;
+  if (request == -2) {
+    duplicate_ = true;
+    downMix_ = inputChannels_ == 2;
+    request = 2;
+  } else if (inputChannels_ == 2 && request == 1) {
+    downMix_ = true;
+  } else if (inputChannels_ == 1 && request == 2) {
+    duplicate_ = true;
+  }
+  outputChannels_ = request == 1 ? 1 : 2;
+  synthChannels_ = (downMix_ || inputChannels_ == 1) ? 1 : 2;
+  shift_ = downsampling < 0 ? 0 : downsampling > 2 ? 2 : downsampling;
+  mixActive_ = false;
+  equaliserActive_ = false;
+  for (float& g : gains_) g = 1.0f;
+  volume_ = 1.0f;
+  bytesPerSample_ = format16 ? 2 : 4;
+  output_ = nullptr;
+}
+
+void MpegSynth::ClearHistory() {
+  std::memset(history_, 0, sizeof history_);
+  ringPosition_ = 0;
+  ringParity_ = 0;
+}
+
+int MpegSynth::Control(int code, const void* argument) {
+  const float* values = static_cast<const float*>(argument);
+  switch (code) {
+    case kControlVolume:
+      volume_ = values ? values[0] : 1.0f;
+      return 1;
+    case kControlMixMatrix: {
+      static const float kIdentity[9] = {1, 0, 1, 0, 1, 1, 0.5f, 0.5f, 1};
+      if (!values || std::memcmp(values, kIdentity, sizeof kIdentity) == 0) {
+        mixActive_ = false;
+        std::memcpy(mix_, kIdentity, sizeof mix_);
+      } else {
+        std::memcpy(mix_, values, sizeof mix_);
+        mixActive_ = true;
+      }
+      return 1;
+    }
+    case kControlEqualiser:
+      SetEqualiser(values);
+      return 1;
+    case kControlEqualiser576: {
+      if (!values) {
+        SetEqualiser(nullptr);
+        return 1;
+      }
+      float gains[kSubbands];
+      for (int b = 0; b < kSubbands; ++b) {
+        float sum = 0.0f;
+        for (int i = 0; i < 18; ++i) sum += values[b * 18 + i];
+        gains[b] = sum * 0.055555556f;
+      }
+      SetEqualiser(gains);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+void MpegSynth::SetEqualiser(const float* gains) {
+  bool flat = true;
+  if (gains) {
+    for (int i = 0; i < kSubbands; ++i) flat = flat && gains[i] == 1.0f;
+  }
+  if (flat) {
+    equaliserActive_ = false;
+    for (float& g : gains_) g = 1.0f;
+    return;
+  }
+  const int group = 1 << shift_;
+  for (int i = 0; i < (kSubbands >> shift_); ++i) {
+    float sum = 0.0f;
+    for (int k = 0; k < group; ++k) sum += gains[i * group + k];
+    gains_[i] = sum / static_cast<float>(group);
+  }
+  equaliserActive_ = true;
+}
+
+// Turns one channel's subband values (null: silence) into the two halves of the step's vector
+// and stores them in the rings: the first half goes to the ring of this step's parity, the
+// second to the other one.
+void MpegSynth::Transform(const float* values, int channel) {
+  const int n = kSubbands >> shift_;
+  const int half = n / 2;
+  float* lo = history_[channel][ringParity_];
+  float* hi = history_[channel][ringParity_ ^ 1];
+  const int slot = ringPosition_;
+  if (!values) {
+    for (int j = 0; j < n; ++j) {
+      lo[j * 16 + slot] = 0.0f;
+      hi[j * 16 + slot] = 0.0f;
+    }
+    return;
+  }
+  float a[kSubbands + 1];
+  const float* cosines = Tables().cosines;
+  if (shift_ == 0) {
+    Dct<32>(values, a, cosines);
+  } else if (shift_ == 1) {
+    Dct<16>(values, a, cosines);
+  } else {
+    Dct<8>(values, a, cosines);
+  }
+  a[n] = 0.0f;
+  for (int j = 0; j <= half; ++j) lo[j * 16 + slot] = a[half + j];
+  for (int j = half + 1; j < n; ++j) lo[j * 16 + slot] = -a[3 * half - j];
+  for (int j = 0; j < n; ++j) hi[j * 16 + slot] = -a[j < half ? half - j : j - half];
+}
+
+inline float MpegSynth::Window(int channel, int sample) const {
+  const SynthTables& tables = Tables();
+  const float* window = shift_ == 0 ? tables.window : shift_ == 1 ? tables.window2 : tables.window4;
+  const float* w = window + sample * 32 + 16 - ringPosition_;
+  const float* h = history_[channel][ringParity_] + sample * 16;
+  float sum = 0.0f;
+  for (int k = 0; k < 16; ++k) sum += w[k] * h[k];
+  return sum;
+}
+
+void MpegSynth::Step(const float* left, const float* right) {
+  const int n = kSubbands >> shift_;
+  ringPosition_ = (ringPosition_ + 15) & 15;
+  ringParity_ ^= 1;
+
+  if (!left) {
+    for (int c = 0; c < synthChannels_; ++c) Transform(nullptr, c);
+  } else {
+    float mixed[2][kSubbands];
+    const float* in[2] = {left, right};
+    bool copied = false;
+    if (inputChannels_ == 2 && !right) in[1] = left;
+    if (mixActive_) {
+      copied = true;
+      if (inputChannels_ == 2 && downMix_) {
+        for (int i = 0; i < n; ++i) mixed[0][i] = mix_[6] * in[0][i] + mix_[7] * in[1][i];
+      } else if (inputChannels_ == 2) {
+        for (int i = 0; i < n; ++i) {
+          const float l = in[0][i], r = in[1][i];
+          mixed[0][i] = mix_[0] * l + mix_[1] * r;
+          mixed[1][i] = mix_[3] * l + mix_[4] * r;
+        }
+      } else {
+        for (int i = 0; i < n; ++i) mixed[0][i] = mix_[8] * in[0][i];
+      }
+    } else if (downMix_) {
+      copied = true;
+      for (int i = 0; i < n; ++i) mixed[0][i] = (in[0][i] + in[1][i]) * 0.5f;
+    }
+    if (!copied && (volume_ != 1.0f || equaliserActive_)) {
+      copied = true;
+      for (int c = 0; c < synthChannels_; ++c) std::memcpy(mixed[c], in[c], n * sizeof(float));
+    }
+    if (copied) {
+      for (int c = 0; c < synthChannels_; ++c) {
+        if (volume_ != 1.0f)
+          for (int i = 0; i < n; ++i) mixed[c][i] *= volume_;
+        if (equaliserActive_)
+          for (int i = 0; i < n; ++i) mixed[c][i] *= gains_[i];
+        in[c] = mixed[c];
+      }
+    }
+    for (int c = 0; c < synthChannels_; ++c) Transform(in[c], c);
+  }
+
+  if (!output_) return;
+  const int channels = outputChannels_;
+  if (bytesPerSample_ == 2) {
+    int16_t* out = reinterpret_cast<int16_t*>(output_);
+    auto convert = [](float v) -> int16_t {
+      if (v >= 32767.0f) return 32767;
+      if (v <= -32768.0f) return -32768;
+      return static_cast<int16_t>(v);  // toward zero
+    };
+    if (duplicate_) {
+      const float gl = mixActive_ ? mix_[2] : 1.0f, gr = mixActive_ ? mix_[5] : 1.0f;
+      for (int j = 0; j < n; ++j) {
+        const float v = Window(0, j);
+        out[2 * j] = convert(v * gl);
+        out[2 * j + 1] = convert(v * gr);
+      }
+    } else {
+      for (int j = 0; j < n; ++j)
+        for (int c = 0; c < channels; ++c) out[j * channels + c] = convert(Window(c, j));
+    }
+  } else {
+    float* out = reinterpret_cast<float*>(output_);
+    const float scale = 1.0f / 32768.0f;
+    if (duplicate_) {
+      const float gl = mixActive_ ? mix_[2] : 1.0f, gr = mixActive_ ? mix_[5] : 1.0f;
+      for (int j = 0; j < n; ++j) {
+        const float v = Window(0, j) * scale;
+        out[2 * j] = v * gl;
+        out[2 * j + 1] = v * gr;
+      }
+    } else {
+      for (int j = 0; j < n; ++j)
+        for (int c = 0; c < channels; ++c) out[j * channels + c] = Window(c, j) * scale;
+    }
+  }
+  output_ += BytesPerStep();
+}
