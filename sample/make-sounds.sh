@@ -3,19 +3,21 @@
 # sox and encoded with lame as 44.1 kHz MPEG-1 Layer III (the engine plays only MPEG audio).
 #   make-sounds.sh <output folder>
 # Writes theme.mp3 (raw MPEG audio, stereo, about four seconds) and chime.wav (MPEG audio in a
-# RIFF "data" chunk, mono, under half a second). Files that are already there are kept.
+# RIFF "data" chunk, mono, under half a second). Files newer than this recipe are kept.
 set -euo pipefail
 out=$1
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# True when the file must be made (again).
+stale() { [ ! -s "$1" ] || [ "$0" -nt "$1" ]; }
 
 # Little-endian fields for the RIFF header.
 byte() { printf "\\$(printf '%03o' $(($1 & 255)))"; }
 le16() { byte "$1"; byte $(($1 >> 8)); }
 le32() { le16 $(($1 & 65535)); le16 $(($1 >> 16)); }
 
-if [ ! -s "$out/theme.mp3" ]; then
+if stale "$out/theme.mp3"; then
   # Eight plucked notes over a soft fifth, then a short fade.
   notes=(A3 C4 E4 A4 G4 E4 D4 E4)
   parts=()
@@ -30,7 +32,7 @@ if [ ! -s "$out/theme.mp3" ]; then
   mv "$work/theme.mp3" "$out/theme.mp3"
 fi
 
-if [ ! -s "$out/chime.wav" ]; then
+if stale "$out/chime.wav"; then
   sox -n -r 44100 -c 1 "$work/chime.raw.wav" synth 0.35 sine E6 sine B6 fade 0 0.35 0.3 gain -8
   lame --quiet -m m -b 64 --resample 44.1 "$work/chime.raw.wav" "$work/chime.mp3"
   size=$(stat -c %s "$work/chime.mp3")
