@@ -132,6 +132,8 @@ class MpegLayer3Core : public EngineObject {
   void Stereo(int gr);
   void AliasAndEqualise(const GranuleChannel& g, float* lines, int* activeSubbands);
   void InverseMdct(const GranuleChannel& g, const float* lines, int activeSubbands, int ch);
+  template <int Lanes>
+  void LongBlocks(const float* window, const float* lines, int count, int ch);
 
   int version_ = 0;
   int rateTable_ = 0;  // index into the scale-factor band tables, 0..8
@@ -149,7 +151,7 @@ class MpegLayer3Core : public EngineObject {
 
   ScaleFactors scalefactors_[2];
   float lines_[2][kLines];
-  float overlap_[2][kLines];
+  float overlap_[2][18][32];  // [channel][time][subband], like the subband samples
   float subbands_[2][18][32];
 
   float eqLines_[kLines];
