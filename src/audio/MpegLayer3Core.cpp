@@ -85,6 +85,14 @@ struct HuffmanLookup {
   }
 };
 
+// Four floats side by side; the compilers map it onto the SIMD registers.
+typedef float Float4 __attribute__((vector_size(16)));
+
+Float4 Splat(double value) {
+  const float f = float(value);
+  return Float4{f, f, f, f};
+}
+
 struct SharedTables {
   HuffmanLookup huffman;
   float pow43[kMaxMagnitude + 1];
@@ -92,11 +100,13 @@ struct SharedTables {
   float aliasCs[8];
   float aliasCa[8];
   float window[4][36];  // by block type; type 2 holds the 12-point short window
-  // The 18-point DCT-IV of the long blocks as a DCT-II of scaled inputs, split into its even
-  // (9-point DCT-II) and odd (9-point DCT-IV) outputs.
-  float dctScale[18];
-  float dctEven[9][9];
-  float dctOdd[9][9];
+  // The 18-point DCT-IV of the long blocks, by way of DCT-IIs of scaled inputs (see
+  // LongBlocks): the input scales of the 18- and 9-point steps, and the cosines of the 9-point
+  // DCT-II folded about its middle input (even outputs 0, 2, .., 8 and odd outputs 1, .., 7).
+  Float4 scale18[18];
+  Float4 scale9[9];
+  Float4 dct9Even[5][4];
+  Float4 dct9Odd[4][4];
   float dct6[6][6];     // DCT-IV of 6 points
   float intensity1[7][2];        // MPEG-1: left and right factors by intensity position
   float intensity2[2][32][2];    // MPEG-2: by intensity_scale and position
@@ -127,12 +137,12 @@ struct SharedTables {
       window[3][i] = float(i < 6 ? 0.0 : i < 12 ? std::sin(kPi / 12 * (i - 6 + 0.5)) : i < 18 ? 1.0 : normal);
       window[2][i] = float(i < 12 ? std::sin(kPi / 12 * (i + 0.5)) : 0.0);
     }
-    for (int k = 0; k < 18; ++k) dctScale[k] = float(0.5 / std::cos(kPi / 72 * (2 * k + 1)));
-    for (int m = 0; m < 9; ++m)
-      for (int k = 0; k < 9; ++k) {
-        dctEven[m][k] = float(std::cos(kPi / 18 * (2 * k + 1) * m));
-        dctOdd[m][k] = float(std::cos(kPi / 36 * (2 * k + 1) * (2 * m + 1)));
-      }
+    for (int k = 0; k < 18; ++k) scale18[k] = Splat(0.5 / std::cos(kPi / 72 * (2 * k + 1)));
+    for (int k = 0; k < 9; ++k) scale9[k] = Splat(0.5 / std::cos(kPi / 36 * (2 * k + 1)));
+    for (int k = 0; k < 4; ++k) {
+      for (int m = 0; m < 5; ++m) dct9Even[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m)));
+      for (int m = 0; m < 4; ++m) dct9Odd[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m + 1)));
+    }
     for (int n = 0; n < 6; ++n)
       for (int k = 0; k < 6; ++k) dct6[n][k] = float(std::cos(kPi / 24 * (2 * n + 1) * (2 * k + 1)));
 
@@ -204,10 +214,16 @@ void MpegLayer3Core::Reset(int version, int rateIndex, int channels, int downsam
         for (int f = bands.shortBands[b]; f < bands.shortBands[b + 1]; ++f)
           reorder_[kind][n++] = uint16_t(3 * f + w);
   }
+  for (int kind = 0; kind < 3; ++kind) {
+    reach_[kind][0] = 0;
+    for (int n = 0; n < kLines; ++n)
+      reach_[kind][n + 1] = reorder_[kind][n] + 1 > reach_[kind][n] ? uint16_t(reorder_[kind][n] + 1) : reach_[kind][n];
+  }
 
   side_ = SideInfo();
   std::memset(reservoir_, 0, sizeof(reservoir_));
   held_ = 0;
+  dirty_ = 0;
   std::memset(scalefactors_, 0, sizeof(scalefactors_));
   std::memset(lines_, 0, sizeof(lines_));
   std::memset(overlap_, 0, sizeof(overlap_));
@@ -291,7 +307,9 @@ bool MpegLayer3Core::FillReservoir(const uint8_t* mainData, int count) {
     std::memcpy(reservoir_ + held_, mainData, size_t(count));
     held_ += count;
   }
-  std::memset(reservoir_ + held_, 0, sizeof(reservoir_) - size_t(held_));
+  // Everything past the bytes held reads as zero.
+  if (dirty_ > held_) std::memset(reservoir_ + held_, 0, size_t(dirty_ - held_));
+  dirty_ = held_;
   // The frame's data starts main_data_begin bytes before its own main data, which is now the
   // front of the reservoir.
   return complete;
@@ -430,7 +448,7 @@ inline float WithSign(float magnitude, uint32_t negative) {
 
 }  // namespace
 
-void MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g, float* lines) {
+int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g, float* lines) {
   const SharedTables& shared = Shared();
   const HuffmanLookup& huffman = shared.huffman;
   const float* pow43 = shared.pow43;
@@ -457,7 +475,7 @@ void MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleCh
     for (; i < stop; i += 2) {
       if (pos >= end) {
         bits.SetPosition(pos);
-        return;
+        return i;
       }
       // One load covers the code (at most 19 bits) and both values' linbits and signs.
       uint64_t w = Load64(data, size, pos);
@@ -497,7 +515,7 @@ void MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleCh
       // As with count1 quadruples, a pair that runs past the end is not part of the granule.
       if (pos > end) {
         bits.SetPosition(pos);
-        return;
+        return i;
       }
       lines[order[i]] = vx;
       lines[order[i + 1]] = vy;
@@ -528,22 +546,23 @@ void MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleCh
     i += 4;
   }
   bits.SetPosition(pos);
+  return i < kLines ? i : kLines;
 }
 
-void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf, float* lines) const {
+void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf, int limit, float* lines) const {
   const ScaleFactorBands& bands = kScaleFactorBands[rateTable_];
   const float* pow2 = Shared().pow2Quarter;
   const int shift = 1 + g.scalefacScale;
   const int base = g.globalGain - 210;
   const int kind = BlockKind(g);
   const int longBands = kind == 0 ? 22 : kind == 2 ? mixedLongBands_ : 0;
-  for (int b = 0; b < longBands; ++b) {
+  for (int b = 0; b < longBands && bands.longBands[b] < limit; ++b) {
     const int sfValue = sf.longSf[b] + (g.preflag ? kPretab[b] : 0);
     const float gain = Pow2Quarter(pow2, base - (sfValue << shift));
     for (int k = bands.longBands[b]; k < bands.longBands[b + 1]; ++k) lines[k] *= gain;
   }
   if (kind == 0) return;
-  for (int b = kind == 2 ? 3 : 0; b < 13; ++b) {
+  for (int b = kind == 2 ? 3 : 0; b < 13 && 3 * bands.shortBands[b] < limit; ++b) {
     for (int w = 0; w < 3; ++w) {
       const int exponent = base - 8 * g.subblockGain[w] - (sf.shortSf[b][w] << shift);
       const float gain = Pow2Quarter(pow2, exponent);
@@ -580,8 +599,11 @@ void MpegLayer3Core::Stereo(int gr) {
   const bool is = (format_.modeExtension & 1) != 0;
   float* left = lines_[0];
   float* right = lines_[1];
+  // Either channel's lines reach the other one.
+  const int both = limit_[0] > limit_[1] ? limit_[0] : limit_[1];
+  limit_[0] = limit_[1] = both;
   if (!is) {
-    if (ms) MidSide(left, right, 0, kLines, 1);
+    if (ms) MidSide(left, right, 0, both, 1);
     return;
   }
 
@@ -674,10 +696,10 @@ void MpegLayer3Core::Stereo(int gr) {
   }
 }
 
-void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, float* lines, int* activeSubbands) {
+void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float* lines, int* activeSubbands) {
   const SharedTables& shared = Shared();
   const int kind = BlockKind(g);
-  int last = subbandCount_ * 18 - 1;
+  int last = (limit < subbandCount_ * 18 ? limit : subbandCount_ * 18) - 1;
   while (last >= 0 && lines[last] == 0.0f) --last;
   int active = last < 0 ? 0 : last / 18 + 1;
 
@@ -703,40 +725,64 @@ void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, float* lines, int
   *activeSubbands = active;
 }
 
-// Four floats side by side; the compilers map it onto the SIMD registers.
-typedef float Float4 __attribute__((vector_size(16)));
+namespace {
+
+// 9-point DCT-II, out[m] = sum of in[k] cos((2k + 1) m pi / 18), folded about in[4]: the even
+// outputs take the sums in[k] + in[8 - k], the odd ones the differences, and in[4] weighs +1
+// or -1 in the even outputs and nothing in the odd ones.
+inline void Dct9(const SharedTables& t, const Float4* in, Float4* out) {
+  Float4 sum[4], difference[4];
+  for (int k = 0; k < 4; ++k) {
+    sum[k] = in[k] + in[8 - k];
+    difference[k] = in[k] - in[8 - k];
+  }
+  for (int m = 0; m < 5; ++m) {
+    Float4 v = (m & 1) ? -in[4] : in[4];
+    for (int k = 0; k < 4; ++k) v += sum[k] * t.dct9Even[m][k];
+    out[2 * m] = v;
+  }
+  for (int m = 0; m < 4; ++m) {
+    Float4 v = difference[0] * t.dct9Odd[m][0];
+    for (int k = 1; k < 4; ++k) v += difference[k] * t.dct9Odd[m][k];
+    out[2 * m + 1] = v;
+  }
+}
+
+}  // namespace
 
 // Long blocks of `count` subbands side by side, four lanes at a time, one lane per subband
 // (lanes past `count` compute on zeros and are dropped). The 36-point inverse MDCT is the
-// 18-point DCT-IV unfolded by its symmetries; the DCT-IV is y[n] = V[n] + V[n + 1] over the
-// DCT-II V of the inputs scaled by 1 / (2 cos((2k + 1) pi / 72)), and that DCT-II splits into
-// a 9-point DCT-II (even outputs) and a 9-point DCT-IV (odd outputs).
+// 18-point DCT-IV unfolded by its symmetries. A DCT-IV of N points is y[n] = V[n] + V[n + 1]
+// (V[N] = 0) over the DCT-II V of its inputs scaled by 1 / (2 cos((2k + 1) pi / 4N)); the
+// 18-point DCT-II splits into a 9-point DCT-II of the sums u[k] + u[17 - k] (even outputs) and
+// a 9-point DCT-IV of the differences (odd outputs), which is again a DCT-II.
 template <int Lanes>
 void MpegLayer3Core::LongBlocks(const float* window, const float* lines, int count, int ch) {
   const SharedTables& shared = Shared();
   constexpr int kGroups = Lanes / 4;
-  Float4 input[18][kGroups] = {};
+  Float4 input[18][kGroups];
+  if (count & 3)
+    for (int k = 0; k < 18; ++k) input[k][count >> 2] = Float4{0, 0, 0, 0};
   for (int sb = 0; sb < count; ++sb)
-    for (int k = 0; k < 18; ++k) input[k][sb >> 2][sb & 3] = lines[18 * sb + k] * shared.dctScale[k];
+    for (int k = 0; k < 18; ++k) input[k][sb >> 2][sb & 3] = lines[18 * sb + k];
   Float4 y[18][kGroups];
-  for (int group = 0; group < kGroups; ++group) {
+  const int groups = (count + 3) >> 2;
+  for (int group = 0; group < groups; ++group) {
     Float4 u[18];
-    for (int k = 0; k < 18; ++k) u[k] = input[k][group];
+    for (int k = 0; k < 18; ++k) u[k] = input[k][group] * shared.scale18[k];
     Float4 even[9], odd[9];
     for (int k = 0; k < 9; ++k) {
       even[k] = u[k] + u[17 - k];
-      odd[k] = u[k] - u[17 - k];
+      odd[k] = (u[k] - u[17 - k]) * shared.scale9[k];
     }
+    Float4 evenOut[9], oddOut[10];
+    Dct9(shared, even, evenOut);
+    Dct9(shared, odd, oddOut);
+    oddOut[9] = Float4{0, 0, 0, 0};
     Float4 v[19];
     for (int m = 0; m < 9; ++m) {
-      Float4 e = even[0] * shared.dctEven[m][0];
-      Float4 o = odd[0] * shared.dctOdd[m][0];
-      for (int k = 1; k < 9; ++k) {
-        e += even[k] * shared.dctEven[m][k];
-        o += odd[k] * shared.dctOdd[m][k];
-      }
-      v[2 * m] = e;
-      v[2 * m + 1] = o;
+      v[2 * m] = evenOut[m];
+      v[2 * m + 1] = oddOut[m] + oddOut[m + 1];
     }
     v[18] = Float4{0, 0, 0, 0};
     for (int n = 0; n < 18; ++n) y[n][group] = v[n] + v[n + 1];
@@ -746,15 +792,21 @@ void MpegLayer3Core::LongBlocks(const float* window, const float* lines, int cou
   float(*overlap)[32] = overlap_[ch];
   // z[n] for n < 9 is y[n + 9], for 9..26 -y[26 - n], for 27..35 -y[n - 27]; the first half
   // adds to the overlap, the second half becomes it.
+  const int whole = count >> 2;
   for (int n = 0; n < 18; ++n) {
-    const float* src = reinterpret_cast<const float*>(y[n < 9 ? n + 9 : 26 - n]);
+    const Float4* src = y[n < 9 ? n + 9 : 26 - n];
     const float w = n < 9 ? window[n] : -window[n];
-    for (int sb = 0; sb < count; ++sb) out[n][sb] = src[sb] * w + overlap[n][sb];
+    Float4* row = reinterpret_cast<Float4*>(out[n]);
+    const Float4* tail = reinterpret_cast<const Float4*>(overlap[n]);
+    for (int group = 0; group < whole; ++group) row[group] = src[group] * w + tail[group];
+    for (int sb = whole * 4; sb < count; ++sb) out[n][sb] = src[sb >> 2][sb & 3] * w + overlap[n][sb];
   }
   for (int n = 18; n < 36; ++n) {
-    const float* src = reinterpret_cast<const float*>(y[n < 27 ? 26 - n : n - 27]);
+    const Float4* src = y[n < 27 ? 26 - n : n - 27];
     const float w = -window[n];
-    for (int sb = 0; sb < count; ++sb) overlap[n - 18][sb] = src[sb] * w;
+    Float4* row = reinterpret_cast<Float4*>(overlap[n - 18]);
+    for (int group = 0; group < whole; ++group) row[group] = src[group] * w;
+    for (int sb = whole * 4; sb < count; ++sb) overlap[n - 18][sb] = src[sb >> 2][sb & 3] * w;
   }
 }
 
@@ -762,7 +814,10 @@ void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, in
   const SharedTables& shared = Shared();
   const int kind = BlockKind(g);
   const int longSubbands = kind == 0 ? subbandCount_ : kind == 2 ? mixedLongEnd_ / 18 : 0;
-  const int longActive = activeSubbands < longSubbands ? activeSubbands : longSubbands;
+  // Whole groups of four where the long subbands allow: zero lines give the same as a
+  // subband without input.
+  int longActive = (activeSubbands + 3) & ~3;
+  if (longActive > longSubbands) longActive = longSubbands;
   float(*out)[32] = subbands_[ch];
   float(*overlap)[32] = overlap_[ch];
 
@@ -828,6 +883,7 @@ void MpegLayer3Core::DecodeGranule(int gr, bool complete) {
     GranuleChannel& g = side_.granule[gr][ch];
     if (!complete) {
       std::memset(lines_[ch], 0, sizeof(lines_[ch]));
+      limit_[ch] = 0;
       continue;
     }
     bits.SetPosition(position);
@@ -836,15 +892,15 @@ void MpegLayer3Core::DecodeGranule(int gr, bool complete) {
       ReadScaleFactors(bits, gr, ch);
     else
       ReadScaleFactorsLsf(bits, ch);
-    DecodeHuffman(bits, end, g, lines_[ch]);
-    Requantise(g, scalefactors_[ch], lines_[ch]);
+    limit_[ch] = reach_[BlockKind(g)][DecodeHuffman(bits, end, g, lines_[ch])];
+    Requantise(g, scalefactors_[ch], limit_[ch], lines_[ch]);
     position = end;
   }
   if (complete) Stereo(gr);
   for (int ch = 0; ch < channels_; ++ch) {
     const GranuleChannel& g = side_.granule[gr][ch];
     int active = 0;
-    AliasAndEqualise(g, lines_[ch], &active);
+    AliasAndEqualise(g, limit_[ch], lines_[ch], &active);
     InverseMdct(g, lines_[ch], active, ch);
   }
 }
