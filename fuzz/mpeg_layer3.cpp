@@ -100,9 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       total += got;
       if (got < int(sizeof buffer) || total > (8 << 20)) break;
     }
-    // Back into the middle: the restart refills the reservoir from earlier frames.
+    // Back into the middle, on a whole sample: the restart refills the reservoir from earlier
+    // frames.
     const int length = mpeg.Length();
-    mpeg.Seek(length > 0 ? int(uint32_t(data[1]) * uint32_t(length) / 256u) : 0);
+    mpeg.Seek(length > 0 ? int(uint32_t(data[1]) * uint32_t(length) / 256u) & ~3 : 0);
   }
   mpeg.Read(buffer, 4096);
   return 0;

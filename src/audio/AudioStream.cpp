@@ -6,6 +6,7 @@ AudioStream::AudioStream() = default;
 
 AudioStream::~AudioStream() {
   DropReadBuffer();
+  DropWriteBuffer();
   if (delegate_ && ownsDelegate_) delete delegate_;
 }
 
@@ -17,6 +18,7 @@ void AudioStream::Close() {
     ownsDelegate_ = false;
   }
   DropReadBuffer();
+  DropWriteBuffer();
   flags_ = 0;
   position_ = 0;
   length_ = 0;
@@ -170,7 +172,8 @@ int AudioStream::Write(const void* data, int count) {
     DropReadBuffer();
     SeekRaw(position_);
   }
-  int put = WriteRaw(data, allowed);
+  int put = writeBuffer_ ? WriteBuffered(static_cast<const uint8_t*>(data), allowed)
+                         : WriteRaw(data, allowed);
   put = put < 0 ? 0 : put > allowed ? allowed : put;
   if (put < allowed) writeError_ = true;
   position_ += put;
@@ -278,6 +281,62 @@ int AudioStream::FlushReadBuffer(int mode) {
   return BufferedUnread() == 0 ? 1 : 0;
 }
 
+int AudioStream::WriteBuffered(const uint8_t* data, int count) {
+  int done = 0;
+  while (done < count) {
+    if (writeFill_ == writeBufferSize_) {
+      FlushWriteBuffer(0);
+      if (writeFill_ == writeBufferSize_) break;  // the raw write takes nothing more
+    }
+    int n = writeBufferSize_ - writeFill_;
+    if (n > count - done) n = count - done;
+    std::memcpy(writeBuffer_ + writeFill_, data + done, n);
+    writeFill_ += n;
+    done += n;
+  }
+  return done;
+}
+
+int AudioStream::SetWriteBuffer(int size) {
+  if (writeFill_ > 0) return 0;
+  if (size < 0) size = 0;
+  DropWriteBuffer();
+  if (size == 0) return 1;
+  writeBuffer_ = static_cast<uint8_t*>(MemoryManager::Alloc(size, "audio stream buffer"));
+  if (!writeBuffer_) return 0;
+  writeBufferSize_ = size;
+  return 1;
+}
+
+void AudioStream::DropWriteBuffer() {
+  if (writeBuffer_) MemoryManager::Free(writeBuffer_);
+  writeBuffer_ = nullptr;
+  writeBufferSize_ = 0;
+  writeFill_ = 0;
+}
+
+int AudioStream::FlushWriteBuffer(int mode) {
+  if (mode == 2) {
+    writeFill_ = 0;
+    return 1;
+  }
+  int put = 0;
+  while (put < writeFill_) {
+    const int n = WriteRaw(writeBuffer_ + put, writeFill_ - put);
+    if (n <= 0) break;
+    put += n > writeFill_ - put ? writeFill_ - put : n;
+  }
+  const bool all = put == writeFill_;
+  if (!all) writeError_ = true;
+  if (mode == 0) {
+    std::memmove(writeBuffer_, writeBuffer_ + put, writeFill_ - put);
+    writeFill_ -= put;
+  } else {
+    writeFill_ = 0;
+  }
+  return all ? 1 : 0;
+}
+
 int AudioStream::ControlRaw(int code, void* pointer, int value) {
   const bool fileBacked = (flags_ & kAudioFileBacked) != 0;
   switch (code) {
@@ -317,11 +376,10 @@ int AudioStream::ControlRaw(int code, void* pointer, int value) {
     case kAudioCtlReadBuffered:
       return BufferedUnread();
     case kAudioCtlSetWriteBuffer:
-      // Write buffering of unseekable streams is not supported; file-backed streams share the
-      // read buffer.
-      return fileBacked ? SetReadBuffer(value) : 0;
+      // File-backed streams write around their read buffer and have no write buffer.
+      return fileBacked ? SetReadBuffer(value) : SetWriteBuffer(value);
     case kAudioCtlWriteBufferSize:
-      return fileBacked ? readBufferSize_ : 0;
+      return fileBacked ? readBufferSize_ : writeBufferSize_;
     case kAudioCtlReadBufferOffset:
       return readOffset_;
     case kAudioCtlSetFillByte: {
@@ -360,7 +418,8 @@ int AudioStream::ControlRaw(int code, void* pointer, int value) {
     case kAudioCtlFlushWrite0:
     case kAudioCtlFlushWrite1:
     case kAudioCtlFlushWrite2:
-      return 1;  // no write buffer: nothing is left unwritten
+      if (fileBacked || !writeBuffer_) return 1;  // nothing is left unwritten
+      return FlushWriteBuffer(code - kAudioCtlFlushWrite0);
     case kAudioCtlEndReading: {
       bitOffset_ = 0;
       if (!FlushReadBuffer(0)) return 0;
@@ -368,10 +427,14 @@ int AudioStream::ControlRaw(int code, void* pointer, int value) {
       return 1;
     }
     case kAudioCtlEndWriting:
+      // No operation leaves bits pending; only the write buffer may hold data.
+      if (writeBuffer_ && !fileBacked && !FlushWriteBuffer(0)) return 0;
       flags_ &= ~kAudioWritable;
       return 1;
     case kAudioCtlFlushBits:
-      return (flags_ & kAudioWritable) ? 1 : 0;
+      if (!(flags_ & kAudioWritable)) return 0;
+      if (writeBuffer_ && !fileBacked) FlushWriteBuffer(1);
+      return 1;
     case kAudioCtlAtLength:
       return position_ == length_ ? 1 : 0;
     case kAudioCtlSetTap:

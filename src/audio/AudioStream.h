@@ -120,6 +120,13 @@ class AudioStream : public EngineObject {
   void DropReadBuffer();
   int FlushReadBuffer(int mode);
   int BufferedUnread() const { return readFill_ - readOffset_; }
+  // Write buffering, for streams that are not file-backed.
+  int WriteBuffered(const uint8_t* data, int count);
+  int SetWriteBuffer(int size);
+  void DropWriteBuffer();
+  // Mode 0 keeps an unwritten rest at the front, mode 1 drops it, mode 2 discards the buffer
+  // unwritten; true when nothing is left unwritten.
+  int FlushWriteBuffer(int mode);
 
   bool readShort_ = false;
   bool writeError_ = false;
@@ -130,6 +137,9 @@ class AudioStream : public EngineObject {
   int readOffset_ = 0;
   int readBufferStart_ = 0;  // position of the buffer's first byte
   uint8_t inline_[8];
+  uint8_t* writeBuffer_ = nullptr;
+  int writeBufferSize_ = 0;
+  int writeFill_ = 0;
   int bitOffset_ = 0;
   int bitOrder_ = 0;
   int bitOrder2_ = 0;

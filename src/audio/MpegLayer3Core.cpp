@@ -12,6 +12,17 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kMaxMagnitude = 15 + 8191;  // 15 plus 13 linbits
+// Gain exponents in quarter steps: global gain - 210, less up to 8 x 7 of subblock gain and
+// up to (31 + 3) << 2 of scale factor.
+constexpr int kGainOffset = 210 + 56 + 136;
+constexpr int kGainRange = kGainOffset + 46;
+
+float Pow2Quarter(const float* table, int exponent) {
+  int i = exponent + kGainOffset;
+  if (i < 0) i = 0;
+  if (i >= kGainRange) i = kGainRange - 1;
+  return table[i];
+}
 
 // Huffman decoding through lookup tables: the next `bits` bits index a table whose entry is
 // either a symbol with the code length consumed at this level, or a table for the bits that
@@ -68,36 +79,34 @@ struct HuffmanLookup {
       symbols.push_back({codes[i].code, codes[i].length, value});
       if (codes[i].length > longest) longest = codes[i].length;
     }
-    const int bits = longest < 8 ? longest : 8;
+    const int bits = longest < 10 ? longest : 10;
     const uint32_t root = Build(symbols, 0, 0, bits);
     roots[number] = uint32_t(bits) << 24 | root;
   }
-
-  // Decodes one symbol at the cursor and moves past its code.
-  int Decode(BitCursor& cursor, int number) const {
-    const uint32_t w = cursor.Peek32();
-    uint32_t entry = roots[number];
-    int used = 0;
-    for (;;) {
-      const int bits = int(entry >> 24 & 31);
-      const uint32_t next = pool[(entry & 0xFFFFFF) + ((w << used) >> (32 - bits))];
-      if (!(next & kSubtable)) {
-        cursor.Skip(used + int(next >> 8 & 0xFF));
-        return int(next & 0xFF);
-      }
-      used += bits;
-      entry = next;
-    }
-  }
 };
+
+// Four floats side by side; the compilers map it onto the SIMD registers.
+typedef float Float4 __attribute__((vector_size(16)));
+
+Float4 Splat(double value) {
+  const float f = float(value);
+  return Float4{f, f, f, f};
+}
 
 struct SharedTables {
   HuffmanLookup huffman;
   float pow43[kMaxMagnitude + 1];
+  float pow2Quarter[kGainRange];  // 2^((i - kGainOffset) / 4)
   float aliasCs[8];
   float aliasCa[8];
   float window[4][36];  // by block type; type 2 holds the 12-point short window
-  float dct18[18][18];  // DCT-IV of 18 points
+  // The 18-point DCT-IV of the long blocks, by way of DCT-IIs of scaled inputs (see
+  // LongBlocks): the input scales of the 18- and 9-point steps, and the cosines of the 9-point
+  // DCT-II folded about its middle input (even outputs 0, 2, .., 8 and odd outputs 1, .., 7).
+  Float4 scale18[18];
+  Float4 scale9[9];
+  Float4 dct9Even[5][4];
+  Float4 dct9Odd[4][4];
   float dct6[6][6];     // DCT-IV of 6 points
   float intensity1[7][2];        // MPEG-1: left and right factors by intensity position
   float intensity2[2][32][2];    // MPEG-2: by intensity_scale and position
@@ -112,6 +121,7 @@ struct SharedTables {
     huffman.Add(33, kCount1Tables[1], 16, true);
 
     for (int i = 0; i <= kMaxMagnitude; ++i) pow43[i] = float(std::pow(double(i), 4.0 / 3.0));
+    for (int i = 0; i < kGainRange; ++i) pow2Quarter[i] = float(std::exp2(0.25 * (i - kGainOffset)));
 
     static const double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
     for (int i = 0; i < 8; ++i) {
@@ -127,8 +137,12 @@ struct SharedTables {
       window[3][i] = float(i < 6 ? 0.0 : i < 12 ? std::sin(kPi / 12 * (i - 6 + 0.5)) : i < 18 ? 1.0 : normal);
       window[2][i] = float(i < 12 ? std::sin(kPi / 12 * (i + 0.5)) : 0.0);
     }
-    for (int n = 0; n < 18; ++n)
-      for (int k = 0; k < 18; ++k) dct18[n][k] = float(std::cos(kPi / 72 * (2 * n + 1) * (2 * k + 1)));
+    for (int k = 0; k < 18; ++k) scale18[k] = Splat(0.5 / std::cos(kPi / 72 * (2 * k + 1)));
+    for (int k = 0; k < 9; ++k) scale9[k] = Splat(0.5 / std::cos(kPi / 36 * (2 * k + 1)));
+    for (int k = 0; k < 4; ++k) {
+      for (int m = 0; m < 5; ++m) dct9Even[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m)));
+      for (int m = 0; m < 4; ++m) dct9Odd[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m + 1)));
+    }
     for (int n = 0; n < 6; ++n)
       for (int k = 0; k < 6; ++k) dct6[n][k] = float(std::cos(kPi / 24 * (2 * n + 1) * (2 * k + 1)));
 
@@ -200,10 +214,16 @@ void MpegLayer3Core::Reset(int version, int rateIndex, int channels, int downsam
         for (int f = bands.shortBands[b]; f < bands.shortBands[b + 1]; ++f)
           reorder_[kind][n++] = uint16_t(3 * f + w);
   }
+  for (int kind = 0; kind < 3; ++kind) {
+    reach_[kind][0] = 0;
+    for (int n = 0; n < kLines; ++n)
+      reach_[kind][n + 1] = reorder_[kind][n] + 1 > reach_[kind][n] ? uint16_t(reorder_[kind][n] + 1) : reach_[kind][n];
+  }
 
   side_ = SideInfo();
   std::memset(reservoir_, 0, sizeof(reservoir_));
   held_ = 0;
+  dirty_ = 0;
   std::memset(scalefactors_, 0, sizeof(scalefactors_));
   std::memset(lines_, 0, sizeof(lines_));
   std::memset(overlap_, 0, sizeof(overlap_));
@@ -287,7 +307,9 @@ bool MpegLayer3Core::FillReservoir(const uint8_t* mainData, int count) {
     std::memcpy(reservoir_ + held_, mainData, size_t(count));
     held_ += count;
   }
-  std::memset(reservoir_ + held_, 0, sizeof(reservoir_) - size_t(held_));
+  // Everything past the bytes held reads as zero.
+  if (dirty_ > held_) std::memset(reservoir_ + held_, 0, size_t(dirty_ - held_));
+  dirty_ = held_;
   // The frame's data starts main_data_begin bytes before its own main data, which is now the
   // front of the reservoir.
   return complete;
@@ -402,11 +424,39 @@ void MpegLayer3Core::ReadScaleFactorsLsf(BitCursor& bits, int ch) {
   }
 }
 
-void MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g, float* lines) {
+namespace {
+
+// The next 64 bits at a bit position, of which at least 57 are valid. A granule's data lies
+// within the first 4 x 4095 bits of the reservoir and reads look ahead less than 64 bits, so
+// the reservoir's zeroed tail covers every read; the check only guards that argument.
+inline uint64_t Load64(const uint8_t* data, size_t size, int64_t pos) {
+  const size_t byte = size_t(pos >> 3);
+  if (byte + 8 > size) return 0;
+  uint64_t w;
+  std::memcpy(&w, data + byte, 8);
+  return __builtin_bswap64(w) << (pos & 7);
+}
+
+// The magnitude with its sign bit set when `negative` is 1.
+inline float WithSign(float magnitude, uint32_t negative) {
+  uint32_t bits;
+  std::memcpy(&bits, &magnitude, 4);
+  bits |= negative << 31;
+  std::memcpy(&magnitude, &bits, 4);
+  return magnitude;
+}
+
+}  // namespace
+
+int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g, float* lines) {
   const SharedTables& shared = Shared();
+  const HuffmanLookup& huffman = shared.huffman;
   const float* pow43 = shared.pow43;
   const uint16_t* order = reorder_[BlockKind(g)];
+  const uint8_t* data = reservoir_;
+  const size_t size = sizeof(reservoir_);
   std::memset(lines, 0, sizeof(float) * kLines);
+  int64_t pos = bits.Position();
 
   int i = 0;
   const int regionEnd[3] = {g.region1Start, g.region2Start, g.bigValueLines};
@@ -420,59 +470,102 @@ void MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleCh
       continue;
     }
     const int codeTable = number < 16 ? number : number < 24 ? 16 : 24;
+    const uint32_t root = huffman.roots[codeTable];
     const int linbits = table.linbits;
     for (; i < stop; i += 2) {
-      if (bits.Position() >= end) return;
-      const int symbol = shared.huffman.Decode(bits, codeTable);
-      int x = symbol >> 4;
-      int y = symbol & 15;
-      float vx = 0, vy = 0;
-      if (x != 0) {
-        if (x == 15 && linbits) x += int(bits.Get(linbits));
-        vx = bits.Get(1) ? -pow43[x] : pow43[x];
+      if (pos >= end) {
+        bits.SetPosition(pos);
+        return i;
       }
-      if (y != 0) {
-        if (y == 15 && linbits) y += int(bits.Get(linbits));
-        vy = bits.Get(1) ? -pow43[y] : pow43[y];
+      // One load covers the code (at most 19 bits) and both values' linbits and signs.
+      uint64_t w = Load64(data, size, pos);
+      uint32_t entry = root;
+      int used = 0;
+      uint32_t leaf;
+      for (;;) {
+        const int n = int(entry >> 24 & 31);
+        leaf = huffman.pool[(entry & 0xFFFFFF) + uint32_t((w << used) >> (64 - n))];
+        if (!(leaf & HuffmanLookup::kSubtable)) break;
+        used += n;
+        entry = leaf;
       }
+      used += int(leaf >> 8 & 0xFF);
+      w <<= used;
+      int x = int(leaf >> 4 & 15);
+      int y = int(leaf & 15);
+      // Signs follow nonzero values only; taken without branches, since they are random.
+      if (x == 15 && linbits) {
+        x += int(w >> (64 - linbits));
+        w <<= linbits;
+        used += linbits;
+      }
+      const int hasX = x != 0;
+      const float vx = WithSign(pow43[x], uint32_t(w >> 63) & uint32_t(hasX));
+      w <<= hasX;
+      used += hasX;
+      if (y == 15 && linbits) {
+        y += int(w >> (64 - linbits));
+        w <<= linbits;
+        used += linbits;
+      }
+      const int hasY = y != 0;
+      const float vy = WithSign(pow43[y], uint32_t(w >> 63) & uint32_t(hasY));
+      used += hasY;
+      pos += used;
       // As with count1 quadruples, a pair that runs past the end is not part of the granule.
-      if (bits.Position() > end) return;
+      if (pos > end) {
+        bits.SetPosition(pos);
+        return i;
+      }
       lines[order[i]] = vx;
       lines[order[i + 1]] = vy;
     }
   }
 
-  const int count1 = 32 + g.count1Table;
-  while (i < kLines && bits.Position() < end) {
-    const int symbol = shared.huffman.Decode(bits, count1);
+  const uint32_t count1Root = huffman.roots[32 + g.count1Table];
+  while (i < kLines && pos < end) {
+    uint64_t w = Load64(data, size, pos);
+    const int n = int(count1Root >> 24 & 31);
+    const uint32_t leaf = huffman.pool[(count1Root & 0xFFFFFF) + uint32_t(w >> (64 - n))];
+    int used = int(leaf >> 8 & 0xFF);
+    w <<= used;
+    const int symbol = int(leaf & 15);
     float v[4];
     for (int k = 0; k < 4; ++k) {
       v[k] = 0;
-      if (symbol >> (3 - k) & 1) v[k] = bits.Get(1) ? -1.0f : 1.0f;
+      if (symbol >> (3 - k) & 1) {
+        v[k] = (w >> 63) ? -1.0f : 1.0f;
+        w <<= 1;
+        ++used;
+      }
     }
+    pos += used;
     // A quadruple that runs past the end of the granule's bits is not part of it.
-    if (bits.Position() > end) return;
+    if (pos > end) break;
     for (int k = 0; k < 4 && i + k < kLines; ++k) lines[order[i + k]] = v[k];
     i += 4;
   }
+  bits.SetPosition(pos);
+  return i < kLines ? i : kLines;
 }
 
-void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf, float* lines) const {
+void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf, int limit, float* lines) const {
   const ScaleFactorBands& bands = kScaleFactorBands[rateTable_];
+  const float* pow2 = Shared().pow2Quarter;
   const int shift = 1 + g.scalefacScale;
   const int base = g.globalGain - 210;
   const int kind = BlockKind(g);
   const int longBands = kind == 0 ? 22 : kind == 2 ? mixedLongBands_ : 0;
-  for (int b = 0; b < longBands; ++b) {
+  for (int b = 0; b < longBands && bands.longBands[b] < limit; ++b) {
     const int sfValue = sf.longSf[b] + (g.preflag ? kPretab[b] : 0);
-    const float gain = float(std::exp2(0.25 * (base - (sfValue << shift))));
+    const float gain = Pow2Quarter(pow2, base - (sfValue << shift));
     for (int k = bands.longBands[b]; k < bands.longBands[b + 1]; ++k) lines[k] *= gain;
   }
   if (kind == 0) return;
-  for (int b = kind == 2 ? 3 : 0; b < 13; ++b) {
+  for (int b = kind == 2 ? 3 : 0; b < 13 && 3 * bands.shortBands[b] < limit; ++b) {
     for (int w = 0; w < 3; ++w) {
       const int exponent = base - 8 * g.subblockGain[w] - (sf.shortSf[b][w] << shift);
-      const float gain = float(std::exp2(0.25 * exponent));
+      const float gain = Pow2Quarter(pow2, exponent);
       for (int f = bands.shortBands[b]; f < bands.shortBands[b + 1]; ++f) lines[3 * f + w] *= gain;
     }
   }
@@ -506,8 +599,11 @@ void MpegLayer3Core::Stereo(int gr) {
   const bool is = (format_.modeExtension & 1) != 0;
   float* left = lines_[0];
   float* right = lines_[1];
+  // Either channel's lines reach the other one.
+  const int both = limit_[0] > limit_[1] ? limit_[0] : limit_[1];
+  limit_[0] = limit_[1] = both;
   if (!is) {
-    if (ms) MidSide(left, right, 0, kLines, 1);
+    if (ms) MidSide(left, right, 0, both, 1);
     return;
   }
 
@@ -600,10 +696,10 @@ void MpegLayer3Core::Stereo(int gr) {
   }
 }
 
-void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, float* lines, int* activeSubbands) {
+void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float* lines, int* activeSubbands) {
   const SharedTables& shared = Shared();
   const int kind = BlockKind(g);
-  int last = subbandCount_ * 18 - 1;
+  int last = (limit < subbandCount_ * 18 ? limit : subbandCount_ * 18) - 1;
   while (last >= 0 && lines[last] == 0.0f) --last;
   int active = last < 0 ? 0 : last / 18 + 1;
 
@@ -629,67 +725,152 @@ void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, float* lines, int
   *activeSubbands = active;
 }
 
+namespace {
+
+// 9-point DCT-II, out[m] = sum of in[k] cos((2k + 1) m pi / 18), folded about in[4]: the even
+// outputs take the sums in[k] + in[8 - k], the odd ones the differences, and in[4] weighs +1
+// or -1 in the even outputs and nothing in the odd ones.
+inline void Dct9(const SharedTables& t, const Float4* in, Float4* out) {
+  Float4 sum[4], difference[4];
+  for (int k = 0; k < 4; ++k) {
+    sum[k] = in[k] + in[8 - k];
+    difference[k] = in[k] - in[8 - k];
+  }
+  for (int m = 0; m < 5; ++m) {
+    Float4 v = (m & 1) ? -in[4] : in[4];
+    for (int k = 0; k < 4; ++k) v += sum[k] * t.dct9Even[m][k];
+    out[2 * m] = v;
+  }
+  for (int m = 0; m < 4; ++m) {
+    Float4 v = difference[0] * t.dct9Odd[m][0];
+    for (int k = 1; k < 4; ++k) v += difference[k] * t.dct9Odd[m][k];
+    out[2 * m + 1] = v;
+  }
+}
+
+}  // namespace
+
+// Long blocks of `count` subbands side by side, four lanes at a time, one lane per subband
+// (lanes past `count` compute on zeros and are dropped). The 36-point inverse MDCT is the
+// 18-point DCT-IV unfolded by its symmetries. A DCT-IV of N points is y[n] = V[n] + V[n + 1]
+// (V[N] = 0) over the DCT-II V of its inputs scaled by 1 / (2 cos((2k + 1) pi / 4N)); the
+// 18-point DCT-II splits into a 9-point DCT-II of the sums u[k] + u[17 - k] (even outputs) and
+// a 9-point DCT-IV of the differences (odd outputs), which is again a DCT-II.
+template <int Lanes>
+void MpegLayer3Core::LongBlocks(const float* window, const float* lines, int count, int ch) {
+  const SharedTables& shared = Shared();
+  constexpr int kGroups = Lanes / 4;
+  Float4 input[18][kGroups];
+  if (count & 3)
+    for (int k = 0; k < 18; ++k) input[k][count >> 2] = Float4{0, 0, 0, 0};
+  for (int sb = 0; sb < count; ++sb)
+    for (int k = 0; k < 18; ++k) input[k][sb >> 2][sb & 3] = lines[18 * sb + k];
+  Float4 y[18][kGroups];
+  const int groups = (count + 3) >> 2;
+  for (int group = 0; group < groups; ++group) {
+    Float4 u[18];
+    for (int k = 0; k < 18; ++k) u[k] = input[k][group] * shared.scale18[k];
+    Float4 even[9], odd[9];
+    for (int k = 0; k < 9; ++k) {
+      even[k] = u[k] + u[17 - k];
+      odd[k] = (u[k] - u[17 - k]) * shared.scale9[k];
+    }
+    Float4 evenOut[9], oddOut[10];
+    Dct9(shared, even, evenOut);
+    Dct9(shared, odd, oddOut);
+    oddOut[9] = Float4{0, 0, 0, 0};
+    Float4 v[19];
+    for (int m = 0; m < 9; ++m) {
+      v[2 * m] = evenOut[m];
+      v[2 * m + 1] = oddOut[m] + oddOut[m + 1];
+    }
+    v[18] = Float4{0, 0, 0, 0};
+    for (int n = 0; n < 18; ++n) y[n][group] = v[n] + v[n + 1];
+  }
+
+  float(*out)[32] = subbands_[ch];
+  float(*overlap)[32] = overlap_[ch];
+  // z[n] for n < 9 is y[n + 9], for 9..26 -y[26 - n], for 27..35 -y[n - 27]; the first half
+  // adds to the overlap, the second half becomes it.
+  const int whole = count >> 2;
+  for (int n = 0; n < 18; ++n) {
+    const Float4* src = y[n < 9 ? n + 9 : 26 - n];
+    const float w = n < 9 ? window[n] : -window[n];
+    Float4* row = reinterpret_cast<Float4*>(out[n]);
+    const Float4* tail = reinterpret_cast<const Float4*>(overlap[n]);
+    for (int group = 0; group < whole; ++group) row[group] = src[group] * w + tail[group];
+    for (int sb = whole * 4; sb < count; ++sb) out[n][sb] = src[sb >> 2][sb & 3] * w + overlap[n][sb];
+  }
+  for (int n = 18; n < 36; ++n) {
+    const Float4* src = y[n < 27 ? 26 - n : n - 27];
+    const float w = -window[n];
+    Float4* row = reinterpret_cast<Float4*>(overlap[n - 18]);
+    for (int group = 0; group < whole; ++group) row[group] = src[group] * w;
+    for (int sb = whole * 4; sb < count; ++sb) overlap[n - 18][sb] = src[sb >> 2][sb & 3] * w;
+  }
+}
+
 void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, int activeSubbands, int ch) {
   const SharedTables& shared = Shared();
   const int kind = BlockKind(g);
   const int longSubbands = kind == 0 ? subbandCount_ : kind == 2 ? mixedLongEnd_ / 18 : 0;
+  // Whole groups of four where the long subbands allow: zero lines give the same as a
+  // subband without input.
+  int longActive = (activeSubbands + 3) & ~3;
+  if (longActive > longSubbands) longActive = longSubbands;
   float(*out)[32] = subbands_[ch];
-  for (int sb = 0; sb < 32; ++sb) {
-    float* overlap = overlap_[ch] + 18 * sb;
-    float result[18];
+  float(*overlap)[32] = overlap_[ch];
+
+  if (longActive > 0) {
+    const float* window = shared.window[kind == 0 ? g.blockType : 0];
+    if (longActive <= 8)
+      LongBlocks<8>(window, lines, longActive, ch);
+    else if (longActive <= 16)
+      LongBlocks<16>(window, lines, longActive, ch);
+    else
+      LongBlocks<32>(window, lines, longActive, ch);
+  }
+  for (int sb = longActive; sb < 32; ++sb) {
     if (sb >= subbandCount_) {
       for (int t = 0; t < 18; ++t) out[t][sb] = 0;
       continue;
     }
-    if (sb >= activeSubbands) {
+    if (sb < longSubbands || sb >= activeSubbands) {
       // No input: what sounds is the tail of the previous granule.
       for (int t = 0; t < 18; ++t) {
-        result[t] = overlap[t];
-        overlap[t] = 0;
+        out[t][sb] = overlap[t][sb];
+        overlap[t][sb] = 0;
       }
-    } else {
-      const float* x = lines + 18 * sb;
-      float z[36];
-      if (sb < longSubbands) {
-        float y[18];
-        for (int n = 0; n < 18; ++n) {
-          float s = 0;
-          for (int k = 0; k < 18; ++k) s += shared.dct18[n][k] * x[k];
-          y[n] = s;
-        }
-        // The 36-point inverse MDCT unfolded from the DCT-IV by its symmetries.
-        for (int n = 0; n < 9; ++n) z[n] = y[n + 9];
-        for (int n = 9; n < 27; ++n) z[n] = -y[26 - n];
-        for (int n = 27; n < 36; ++n) z[n] = -y[n - 27];
-        const float* window = shared.window[kind == 0 ? g.blockType : 0];
-        for (int n = 0; n < 36; ++n) z[n] *= window[n];
-      } else {
-        for (int n = 0; n < 36; ++n) z[n] = 0;
-        const float* window = shared.window[2];
-        for (int w = 0; w < 3; ++w) {
-          float y[6];
-          for (int n = 0; n < 6; ++n) {
-            float s = 0;
-            for (int k = 0; k < 6; ++k) s += shared.dct6[n][k] * x[3 * k + w];
-            y[n] = s;
-          }
-          float u[12];
-          for (int n = 0; n < 3; ++n) u[n] = y[n + 3];
-          for (int n = 3; n < 9; ++n) u[n] = -y[8 - n];
-          for (int n = 9; n < 12; ++n) u[n] = -y[n - 9];
-          for (int n = 0; n < 12; ++n) z[6 + 6 * w + n] += u[n] * window[n];
-        }
-      }
-      for (int t = 0; t < 18; ++t) {
-        result[t] = z[t] + overlap[t];
-        overlap[t] = z[t + 18];
-      }
+      continue;
     }
-    // Frequency inversion: odd subbands change sign at every odd time sample.
-    if (sb & 1)
-      for (int t = 1; t < 18; t += 2) result[t] = -result[t];
-    for (int t = 0; t < 18; ++t) out[t][sb] = result[t];
+    // Three short windows of 12 points each (6-point DCT-IV unfolded), overlapping at 6, 12
+    // and 18 in the 36-sample block.
+    const float* x = lines + 18 * sb;
+    const float* window = shared.window[2];
+    float z[36] = {};
+    for (int w = 0; w < 3; ++w) {
+      float y[6];
+      for (int n = 0; n < 6; ++n) {
+        float s = 0;
+        for (int k = 0; k < 6; ++k) s += shared.dct6[n][k] * x[3 * k + w];
+        y[n] = s;
+      }
+      float u[12];
+      for (int n = 0; n < 3; ++n) u[n] = y[n + 3];
+      for (int n = 3; n < 9; ++n) u[n] = -y[8 - n];
+      for (int n = 9; n < 12; ++n) u[n] = -y[n - 9];
+      for (int n = 0; n < 12; ++n) z[6 + 6 * w + n] += u[n] * window[n];
+    }
+    for (int t = 0; t < 18; ++t) {
+      out[t][sb] = z[t] + overlap[t][sb];
+      overlap[t][sb] = z[t + 18];
+    }
   }
+  // Frequency inversion: odd subbands change sign at every odd time sample.
+  static const float kInvert[32] = {1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1,
+                                    1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1};
+  for (int t = 1; t < 18; t += 2)
+    for (int sb = 0; sb < 32; ++sb) out[t][sb] *= kInvert[sb];
 }
 
 void MpegLayer3Core::DecodeGranule(int gr, bool complete) {
@@ -702,6 +883,7 @@ void MpegLayer3Core::DecodeGranule(int gr, bool complete) {
     GranuleChannel& g = side_.granule[gr][ch];
     if (!complete) {
       std::memset(lines_[ch], 0, sizeof(lines_[ch]));
+      limit_[ch] = 0;
       continue;
     }
     bits.SetPosition(position);
@@ -710,15 +892,15 @@ void MpegLayer3Core::DecodeGranule(int gr, bool complete) {
       ReadScaleFactors(bits, gr, ch);
     else
       ReadScaleFactorsLsf(bits, ch);
-    DecodeHuffman(bits, end, g, lines_[ch]);
-    Requantise(g, scalefactors_[ch], lines_[ch]);
+    limit_[ch] = reach_[BlockKind(g)][DecodeHuffman(bits, end, g, lines_[ch])];
+    Requantise(g, scalefactors_[ch], limit_[ch], lines_[ch]);
     position = end;
   }
   if (complete) Stereo(gr);
   for (int ch = 0; ch < channels_; ++ch) {
     const GranuleChannel& g = side_.granule[gr][ch];
     int active = 0;
-    AliasAndEqualise(g, lines_[ch], &active);
+    AliasAndEqualise(g, limit_[ch], lines_[ch], &active);
     InverseMdct(g, lines_[ch], active, ch);
   }
 }

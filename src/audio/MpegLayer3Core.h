@@ -127,11 +127,14 @@ class MpegLayer3Core : public EngineObject {
   int BlockKind(const GranuleChannel& g) const;  // 0 long, 1 short, 2 mixed
   void ReadScaleFactors(BitCursor& bits, int gr, int ch);
   void ReadScaleFactorsLsf(BitCursor& bits, int ch);
-  void DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g, float* lines);
-  void Requantise(const GranuleChannel& g, const ScaleFactors& sf, float* lines) const;
+  // Returns how many lines (in transmission order) it decoded; the rest are zero.
+  int DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g, float* lines);
+  void Requantise(const GranuleChannel& g, const ScaleFactors& sf, int limit, float* lines) const;
   void Stereo(int gr);
-  void AliasAndEqualise(const GranuleChannel& g, float* lines, int* activeSubbands);
+  void AliasAndEqualise(const GranuleChannel& g, int limit, float* lines, int* activeSubbands);
   void InverseMdct(const GranuleChannel& g, const float* lines, int activeSubbands, int ch);
+  template <int Lanes>
+  void LongBlocks(const float* window, const float* lines, int count, int ch);
 
   int version_ = 0;
   int rateTable_ = 0;  // index into the scale-factor band tables, 0..8
@@ -143,14 +146,18 @@ class MpegLayer3Core : public EngineObject {
   FrameFormat format_;
   SideInfo side_;
   uint16_t reorder_[3][kLines];  // bitstream order to storage position, by block kind
+  // By block kind and count n of transmitted lines: the storage positions they can reach.
+  uint16_t reach_[3][kLines + 1];
+  int limit_[2] = {};  // lines of each channel of the granule beyond which all are zero
 
   uint8_t reservoir_[kReservoirBytes + 8];
   int held_ = 0;
+  int dirty_ = 0;  // bytes from here on are zero
 
   ScaleFactors scalefactors_[2];
   float lines_[2][kLines];
-  float overlap_[2][kLines];
-  float subbands_[2][18][32];
+  alignas(16) float overlap_[2][18][32];  // [channel][time][subband], like the subband samples
+  alignas(16) float subbands_[2][18][32];
 
   float eqLines_[kLines];
   float eqTriples_[192];

@@ -6,13 +6,16 @@
 namespace {
 
 // The window, stored per output sample: entries 32 j + i and 32 j + i + 16 both hold the tap
-// of output sample j for the step i steps old, so that the ring can be read from any slot
-// without wrapping. The half- and quarter-rate forms keep every second or fourth sample.
+// of output sample j for the step i steps old. The half- and quarter-rate forms keep every
+// second or fourth sample.
 struct SynthTables {
   float window[1024];
   float window2[512];
   float window4[256];
   float cosines[32];  // entries 1..31 of the fast cosine transform
+  // The three windows again, by age then output sample ([shift][age * 32 + sample]), so that
+  // one pass over the ages serves all output samples at once.
+  float byAge[3][16 * 32];
 
   SynthTables() {
     const double w[8] = {
@@ -35,6 +38,10 @@ struct SynthTables {
     }
     for (int j = 0; j < 512; ++j) window2[j] = window[(j % 32) + 2 * (j - j % 32)];
     for (int j = 0; j < 256; ++j) window4[j] = window[(j % 32) + 4 * (j - j % 32)];
+    const float* forms[3] = {window, window2, window4};
+    for (int s = 0; s < 3; ++s)
+      for (int age = 0; age < 16; ++age)
+        for (int j = 0; j < 32; ++j) byAge[s][age * 32 + j] = j < (32 >> s) ? forms[s][j * 32 + age] : 0.0f;
     cosines[0] = 0.0f;
     for (int k = 0; k <= 4; ++k) {
       const int n = 1 << k;
@@ -183,8 +190,8 @@ void MpegSynth::Transform(const float* values, int channel) {
   const int slot = ringPosition_;
   if (!values) {
     for (int j = 0; j < n; ++j) {
-      lo[j * 16 + slot] = 0.0f;
-      hi[j * 16 + slot] = 0.0f;
+      lo[slot * 32 + j] = lo[(slot + 16) * 32 + j] = 0.0f;
+      hi[slot * 32 + j] = hi[(slot + 16) * 32 + j] = 0.0f;
     }
     return;
   }
@@ -198,19 +205,26 @@ void MpegSynth::Transform(const float* values, int channel) {
     Dct<8>(values, a, cosines);
   }
   a[n] = 0.0f;
-  for (int j = 0; j <= half; ++j) lo[j * 16 + slot] = a[half + j];
-  for (int j = half + 1; j < n; ++j) lo[j * 16 + slot] = -a[3 * half - j];
-  for (int j = 0; j < n; ++j) hi[j * 16 + slot] = -a[j < half ? half - j : j - half];
+  for (int j = 0; j < n; ++j) {
+    const float first = j <= half ? a[half + j] : -a[3 * half - j];
+    const float second = -a[j < half ? half - j : j - half];
+    lo[slot * 32 + j] = lo[(slot + 16) * 32 + j] = first;
+    hi[slot * 32 + j] = hi[(slot + 16) * 32 + j] = second;
+  }
 }
 
-inline float MpegSynth::Window(int channel, int sample) const {
-  const SynthTables& tables = Tables();
-  const float* window = shift_ == 0 ? tables.window : shift_ == 1 ? tables.window2 : tables.window4;
-  const float* w = window + sample * 32 + 16 - ringPosition_;
-  const float* h = history_[channel][ringParity_] + sample * 16;
-  float sum = 0.0f;
-  for (int k = 0; k < 16; ++k) sum += w[k] * h[k];
-  return sum;
+// Windows the ring of this step into `out` (32 >> shift sums). Each sum runs over the ages in
+// order, newest first.
+inline void MpegSynth::Window(int channel, float* out) const {
+  const float* w = Tables().byAge[shift_];
+  const float* h = history_[channel][ringParity_] + ringPosition_ * 32;
+  float sums[kSubbands] = {};
+  for (int age = 0; age < 16; ++age) {
+    const float* wa = w + age * 32;
+    const float* ha = h + age * 32;
+    for (int j = 0; j < kSubbands; ++j) sums[j] += wa[j] * ha[j];
+  }
+  std::memcpy(out, sums, sizeof(float) * (kSubbands >> shift_));
 }
 
 void MpegSynth::Step(const float* left, const float* right) {
@@ -259,38 +273,32 @@ void MpegSynth::Step(const float* left, const float* right) {
   }
 
   if (!output_) return;
+  float pcm[2][kSubbands];
+  for (int ch = 0; ch < synthChannels_; ++ch) Window(ch, pcm[ch]);
   const int channels = outputChannels_;
+  const float gl = mixActive_ ? mix_[2] : 1.0f, gr = mixActive_ ? mix_[5] : 1.0f;
   if (bytesPerSample_ == 2) {
     int16_t* out = reinterpret_cast<int16_t*>(output_);
-    auto convert = [](float v) -> int16_t {
-      if (v >= 32767.0f) return 32767;
-      if (v <= -32768.0f) return -32768;
-      return static_cast<int16_t>(v);  // toward zero
-    };
     if (duplicate_) {
-      const float gl = mixActive_ ? mix_[2] : 1.0f, gr = mixActive_ ? mix_[5] : 1.0f;
       for (int j = 0; j < n; ++j) {
-        const float v = Window(0, j);
-        out[2 * j] = convert(v * gl);
-        out[2 * j + 1] = convert(v * gr);
+        out[2 * j] = ToPcm16(pcm[0][j] * gl);
+        out[2 * j + 1] = ToPcm16(pcm[0][j] * gr);
       }
     } else {
       for (int j = 0; j < n; ++j)
-        for (int c = 0; c < channels; ++c) out[j * channels + c] = convert(Window(c, j));
+        for (int c = 0; c < channels; ++c) out[j * channels + c] = ToPcm16(pcm[c][j]);
     }
   } else {
     float* out = reinterpret_cast<float*>(output_);
     const float scale = 1.0f / 32768.0f;
     if (duplicate_) {
-      const float gl = mixActive_ ? mix_[2] : 1.0f, gr = mixActive_ ? mix_[5] : 1.0f;
       for (int j = 0; j < n; ++j) {
-        const float v = Window(0, j) * scale;
-        out[2 * j] = v * gl;
-        out[2 * j + 1] = v * gr;
+        out[2 * j] = pcm[0][j] * scale * gl;
+        out[2 * j + 1] = pcm[0][j] * scale * gr;
       }
     } else {
       for (int j = 0; j < n; ++j)
-        for (int c = 0; c < channels; ++c) out[j * channels + c] = Window(c, j) * scale;
+        for (int c = 0; c < channels; ++c) out[j * channels + c] = pcm[c][j] * scale;
     }
   }
   output_ += BytesPerStep();

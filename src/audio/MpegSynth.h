@@ -37,9 +37,20 @@ class MpegSynth : public EngineObject {
   // One step: 32 subband values of the left (or only) channel and of the right channel (ignored
   // for mono input). Null left runs a step without input, which pushes silence into the history.
   void Step(const float* left, const float* right);
-  void Flush() { Step(nullptr, nullptr); }
+  // A step without input and without output (the output pointer is dropped).
+  void Flush() {
+    output_ = nullptr;
+    Step(nullptr, nullptr);
+  }
   // Clears the filterbank history at once (the same as 16 steps without input and output).
   void ClearHistory();
+
+  // A window sum as a 16-bit sample: truncated toward zero, saturated to -32768..32767.
+  static int16_t ToPcm16(float value) {
+    if (value >= 32767.0f) return 32767;
+    if (value <= -32768.0f) return -32768;
+    return static_cast<int16_t>(value);
+  }
 
   // Codes 4096 to 4099; returns 1 when the code is one of them, else 0.
   int Control(int code, const void* argument);
@@ -56,11 +67,14 @@ class MpegSynth : public EngineObject {
  private:
   void SetEqualiser(const float* gains);
   void Transform(const float* values, int channel);
-  float Window(int channel, int sample) const;
+  void Window(int channel, float* out) const;
 
-  // history_[channel][ring][sample * 16 + slot]: the two rings of each channel hold, for every
-  // step, the two halves of its 64-value vector, so that one ring alone feeds the window.
-  float history_[2][2][kSubbands * 16];
+  // history_[channel][ring][slot * 32 + sample]: the two rings of each channel hold, for every
+  // step, the two halves of its 64-value vector, so that one ring alone feeds the window. Each
+  // value is stored at its slot and 16 slots on, so the 16 newest lie in a row from the ring
+  // position, newest first: the window sum then runs in the same order wherever the ring
+  // stands, and a decode after a seek gives the very samples of a continuous one.
+  float history_[2][2][kSubbands * 32];
   int ringPosition_ = 0;   // slot of the newest step, counting down
   int ringParity_ = 0;     // ring the newest step's output comes from
   uint8_t* output_ = nullptr;

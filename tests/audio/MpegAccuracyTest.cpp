@@ -56,3 +56,55 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Layer2Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct Layer1Case {
+  const char* name;
+  Layer1Spec spec;
+};
+
+Layer1Spec L1(int version, int rateIndex, int bitrateIndex, int mode, int extension, bool crc) {
+  Layer1Spec s;
+  s.version = version;
+  s.rateIndex = rateIndex;
+  s.bitrateIndex = bitrateIndex;
+  s.mode = mode;
+  s.modeExtension = extension;
+  s.crc = crc;
+  s.frames = 40;
+  s.seed = static_cast<unsigned>(version * 100 + rateIndex * 10 + mode + bitrateIndex * 7);
+  return s;
+}
+
+class Layer1Accuracy : public testing::TestWithParam<Layer1Case> {};
+
+TEST_P(Layer1Accuracy, GeneratedFramesDecodeAsTheReferenceDecodesThem) {
+  const std::string bytes = WriteLayer1(GetParam().spec);
+  const Pcm reference = ReferenceDecode(bytes);
+  const Pcm ours = Decode(bytes);
+  ASSERT_EQ(reference.samples.size(),
+            static_cast<size_t>(GetParam().spec.frames) * 384 * reference.channels)
+      << "the reference did not take every generated frame";
+  EXPECT_EQ(ours.rate, reference.rate);
+  EXPECT_EQ(ours.channels, reference.channels);
+  EXPECT_EQ(ours.samples.size(), reference.samples.size());
+  const Difference d = Compare(ours, reference);
+  std::printf("[ layer I %s ] rms %.3f max %d over %zu samples\n", GetParam().name, d.rms, d.max,
+              d.compared);
+  EXPECT_LT(d.rms, kLimitedAccuracyRms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Layer1Accuracy,
+    testing::Values(Layer1Case{"stereo_48k", L1(0, 1, 12, 0, 0, false)},
+                    Layer1Case{"joint_44k_padded_crc", L1(0, 0, 10, 1, 1, true)},
+                    Layer1Case{"dual_32k", L1(0, 2, 13, 2, 0, false)},
+                    Layer1Case{"mono_44k", L1(0, 0, 6, 3, 0, false)},
+                    Layer1Case{"joint_bound4_48k", L1(0, 1, 8, 1, 0, false)},
+                    Layer1Case{"mpeg2_stereo_24k", L1(1, 1, 14, 0, 0, false)},
+                    Layer1Case{"mpeg2_mono_22k_crc", L1(1, 0, 10, 3, 0, true)},
+                    Layer1Case{"mpeg2_joint_16k", L1(1, 2, 12, 1, 2, false)}),
+    [](const testing::TestParamInfo<Layer1Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -118,10 +118,10 @@ std::string WriteLayer1(const Layer1Spec& spec) {
     // Allocations that fit the frame: draw until the samples and scale factors fit.
     int allocation[2][32] = {};
     const size_t budget = frameBits - w.BitCount();
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
       size_t bits = 0;
       for (int sb = 0; sb < 32; ++sb) {
-        const bool used = sb < 20 && random() % 4 != 0;
+        const bool used = sb < 20 && random() % 4 != 0 && attempt < 100;
         const int value = used ? 1 + static_cast<int>(random() % 8) : 0;
         for (int ch = 0; ch < channels; ++ch) {
           allocation[ch][sb] =

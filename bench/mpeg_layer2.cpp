@@ -1,0 +1,161 @@
+// Decode time of a 60-second stereo Layer II file, ours against libmpg123 on the same bytes in
+// the same run. The file is made with twolame in a temporary folder.
+
+#include <mpg123.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio/FileAudioStream.h"
+#include "audio/MpegAudioStream.h"
+#include "audio/SubStream.h"
+#include "core/Stream.h"
+
+namespace {
+
+class BytesStream : public Stream {
+ public:
+  explicit BytesStream(const std::string& bytes) : bytes_(bytes) {}
+  bool Open(const char*, int) override { return true; }
+  void Close() override {}
+  int Read(void* buffer, int count) override {
+    const int left = static_cast<int>(bytes_.size()) - position_;
+    const int n = count < left ? count : left;
+    if (n <= 0) return 0;
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+  int Write(const void*, int) override { return 0; }
+  int Tell() override { return position_; }
+  int Size() override { return static_cast<int>(bytes_.size()); }
+  int Seek(int offset, int origin) override {
+    const int base = origin == kSeekSet ? 0 : origin == kSeekCur ? position_ : Size();
+    const int to = base + offset;
+    if (to < 0) return -1;
+    position_ = to > Size() ? Size() : to;
+    return position_;
+  }
+
+ private:
+  const std::string& bytes_;
+  int position_ = 0;
+};
+
+std::string MakeFile(int seconds) {
+  std::string folder = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return "";
+  const int rate = 44100;
+  std::vector<int16_t> pcm(static_cast<size_t>(seconds) * rate * 2);
+  // Two tones gliding against each other plus a little noise: every subband gets work.
+  uint32_t noise = 1;
+  for (size_t i = 0; i < pcm.size() / 2; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    noise = noise * 1664525u + 1013904223u;
+    const double n = (static_cast<int>(noise >> 16) - 32768) / 32768.0;
+    pcm[2 * i] = static_cast<int16_t>(6000 * std::sin(2 * M_PI * (200 + 40 * t) * t) + 800 * n);
+    pcm[2 * i + 1] = static_cast<int16_t>(6000 * std::sin(2 * M_PI * (3000 - 30 * t) * t) + 800 * n);
+  }
+  const std::string raw = folder + "/in.raw", mp2 = folder + "/out.mp2";
+  std::ofstream(raw, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+  const std::string command =
+      "twolame --quiet -r -s 44100 -N 2 -m j -b 224 -d '" + raw + "' '" + mp2 + "' 2>/dev/null";
+  std::string bytes;
+  if (std::system(command.c_str()) == 0) {
+    std::ifstream in(mp2, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    bytes = s.str();
+  }
+  std::filesystem::remove_all(folder);
+  return bytes;
+}
+
+size_t DecodeOurs(const std::string& bytes) {
+  BytesStream memory(bytes);
+  FileAudioStream file;
+  SubStream window;
+  MpegAudioStream mpeg;
+  file.Attach(&memory);
+  window.Setup(&file, 0, file.Length());
+  int rate;
+  bool stereo;
+  if (mpeg.Open(&window, &rate, &stereo, true, 0, 0) != 0) return 0;
+  std::vector<char> buffer(4608 * 4);
+  size_t total = 0;
+  for (;;) {
+    const int got = mpeg.Read(buffer.data(), static_cast<int>(buffer.size()));
+    total += got;
+    if (got < static_cast<int>(buffer.size())) break;
+  }
+  return total;
+}
+
+std::string g_referenceDecoder;
+
+size_t DecodeReference(const std::string& bytes) {
+  int error = 0;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) return 0;
+  if (const char* name = mpg123_current_decoder(handle)) g_referenceDecoder = name;
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  mpg123_format_none(handle);
+  mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  mpg123_open_feed(handle);
+  mpg123_feed(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  std::vector<unsigned char> buffer(4608 * 4);
+  size_t total = 0;
+  for (;;) {
+    size_t done = 0;
+    const int result = mpg123_read(handle, buffer.data(), buffer.size(), &done);
+    total += done;
+    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+  }
+  mpg123_delete(handle);
+  return total;
+}
+
+template <typename F>
+double BestOf(int runs, F&& f, size_t* bytes) {
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    *bytes = f();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (s < best) best = s;
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+#if MPG123_API_VERSION < 46
+  mpg123_init();
+#endif
+  const int seconds = 60;
+  const std::string bytes = MakeFile(seconds);
+  if (bytes.empty()) {
+    std::fprintf(stderr, "twolame failed\n");
+    return 1;
+  }
+  size_t ours = 0, reference = 0;
+  const double tOurs = BestOf(5, [&] { return DecodeOurs(bytes); }, &ours);
+  const double tReference = BestOf(5, [&] { return DecodeReference(bytes); }, &reference);
+  std::printf("file: %d s stereo Layer II, 44.1 kHz, 224 kbit/s, %zu bytes\n", seconds, bytes.size());
+  std::printf("ours:      %.4f s (%.0fx real time), %zu bytes of PCM\n", tOurs, seconds / tOurs, ours);
+  std::printf("libmpg123: %.4f s (%.0fx real time), %zu bytes of PCM (its %s decoder)\n",
+              tReference, seconds / tReference, reference, g_referenceDecoder.c_str());
+  std::printf("ratio ours / libmpg123: %.2f\n", tOurs / tReference);
+  return ours > 0 && reference > 0 ? 0 : 1;
+}
