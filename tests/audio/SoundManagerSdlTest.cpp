@@ -31,6 +31,15 @@ TEST(SoundManagerSdlTest, PackagedMpegSoundsPlayToTheirEndAndAreTold) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 
   TempDir dir;
+  // Whatever happens below, the next test finds the globals as they were.
+  struct Restore {
+    FileSystem* fileSystem = g_FileSystem;
+    ~Restore() {
+      DestroySoundManager();
+      SetIniFilePath(nullptr);
+      g_FileSystem = fileSystem;
+    }
+  } restore;
   KflMembers members;
   for (const char* name : {"theme.mp3", "chime.wav"}) {
     std::ifstream in(sounds + "/" + name, std::ios::binary);
@@ -74,8 +83,6 @@ TEST(SoundManagerSdlTest, PackagedMpegSoundsPlayToTheirEndAndAreTold) {
   EXPECT_EQ(GetPcmSourceOpener(), nullptr) << "the decoder it installed is removed again";
   int volume = 0;
   EXPECT_TRUE(IniReadInt("SOUND", "Music", volume)) << "the volumes were written at shut-down";
-  SetIniFilePath(nullptr);
-  g_FileSystem = nullptr;
 }
 
 }  // namespace
