@@ -19,3 +19,4 @@ else
   mkdir -p "$data/System"
   cp -r "$src/System/." "$data/System/"
 fi
+bash "$src/make-sounds.sh" "$data/System/sound"

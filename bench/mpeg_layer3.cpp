@@ -1,0 +1,164 @@
+// Decode time of a 60-second 128 kbit/s joint-stereo Layer III file (made with lame at run
+// time), through the engine's stream chain and through libmpg123, best of several runs each.
+
+#include <mpg123.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "audio/FileAudioStream.h"
+#include "audio/MpegAudioStream.h"
+#include "audio/SubStream.h"
+#include "core/Stream.h"
+
+namespace {
+
+class BytesStream : public Stream {
+ public:
+  explicit BytesStream(const std::string& bytes) : bytes_(bytes) {}
+  bool Open(const char*, int) override { return true; }
+  void Close() override {}
+  int Read(void* buffer, int count) override {
+    int n = Size() - position_;
+    if (n > count) n = count;
+    if (n <= 0) return 0;
+    std::memcpy(buffer, bytes_.data() + position_, size_t(n));
+    position_ += n;
+    return n;
+  }
+  int Write(const void*, int) override { return 0; }
+  int Tell() override { return position_; }
+  int Size() override { return int(bytes_.size()); }
+  int Seek(int offset, int origin) override {
+    const int base = origin == kSeekSet ? 0 : origin == kSeekEnd ? Size() : position_;
+    const int to = base + offset;
+    position_ = to < 0 ? 0 : to > Size() ? Size() : to;
+    return position_;
+  }
+
+ private:
+  const std::string& bytes_;
+  int position_ = 0;
+};
+
+// Chords that change every half second over a little noise: busy enough for the encoder to
+// use most of its bits, with the odd transient.
+std::string MakeFile(const std::string& folder) {
+  const int rate = 44100;
+  const int frames = rate * 60;
+  std::vector<int16_t> pcm(size_t(frames) * 2);
+  uint32_t seed = 1;
+  const double pi = 3.14159265358979323846;
+  for (int i = 0; i < frames; ++i) {
+    const int chord = i / (rate / 2);
+    const double t = double(i) / rate;
+    double left = 0, right = 0;
+    for (int k = 0; k < 4; ++k) {
+      const double f = 110.0 * std::pow(2.0, ((chord * 5 + k * 4) % 36) / 12.0);
+      left += std::sin(2 * pi * f * t) * 0.15;
+      right += std::sin(2 * pi * f * 1.5 * t + k) * 0.12;
+    }
+    seed = seed * 1664525u + 1013904223u;
+    const double noise = (double(seed >> 8) / double(1 << 24) - 0.5) * 0.05;
+    const double attack = std::exp(-double(i % (rate / 2)) / 800.0);
+    pcm[size_t(i) * 2] = int16_t(32767 * (left + noise + attack * noise * 8) * 0.8);
+    pcm[size_t(i) * 2 + 1] = int16_t(32767 * (right - noise) * 0.8);
+  }
+  const std::string raw = folder + "/in.raw", mp3 = folder + "/out.mp3";
+  std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
+  const std::string command = "lame --quiet -t -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 128 '" + raw +
+                              "' '" + mp3 + "'";
+  if (std::system(command.c_str()) != 0) return std::string();
+  std::ifstream in(mp3, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::remove(raw.c_str());
+  std::remove(mp3.c_str());
+  return bytes.str();
+}
+
+size_t DecodeOurs(const std::string& bytes) {
+  BytesStream memory(bytes);
+  FileAudioStream file;
+  SubStream window;
+  MpegAudioStream mpeg;
+  int rate = 0;
+  bool stereo = false;
+  if (file.Attach(&memory) != 0 || window.Setup(&file, 0, file.Length()) != 0 ||
+      mpeg.Open(&window, &rate, &stereo, true, 0, 0) != 0)
+    return 0;
+  static uint8_t buffer[1 << 16];
+  size_t total = 0;
+  for (;;) {
+    const int got = mpeg.Read(buffer, int(sizeof buffer));
+    total += size_t(got > 0 ? got : 0);
+    if (got < int(sizeof buffer)) break;
+  }
+  return total;
+}
+
+size_t DecodeReference(const std::string& bytes) {
+#if MPG123_API_VERSION < 46
+  mpg123_init();
+#endif
+  int error = 0;
+  mpg123_handle* handle = mpg123_new(nullptr, &error);
+  if (!handle) return 0;
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 0);
+  mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+  mpg123_format_none(handle);
+  mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  mpg123_open_feed(handle);
+  mpg123_feed(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  static unsigned char buffer[1 << 16];
+  size_t total = 0;
+  for (;;) {
+    size_t done = 0;
+    const int result = mpg123_read(handle, buffer, sizeof buffer, &done);
+    total += done;
+    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
+  }
+  mpg123_delete(handle);
+  return total;
+}
+
+template <typename F>
+double BestSeconds(F decode, size_t* bytes) {
+  double best = 1e30;
+  for (int run = 0; run < 5; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    *bytes = decode();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (s < best) best = s;
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  char folder[] = "/tmp/vorn-bench-l3-XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  const std::string bytes = MakeFile(folder);
+  rmdir(folder);
+  if (bytes.empty()) {
+    std::printf("lame failed\n");
+    return 1;
+  }
+  size_t ourBytes = 0, referenceBytes = 0;
+  const double ours = BestSeconds([&] { return DecodeOurs(bytes); }, &ourBytes);
+  const double reference = BestSeconds([&] { return DecodeReference(bytes); }, &referenceBytes);
+  std::printf("60 s of 128 kbit/s joint stereo (%zu bytes)\n", bytes.size());
+  std::printf("ours:      %.1f ms (%zu bytes of PCM)\n", ours * 1000, ourBytes);
+  std::printf("libmpg123: %.1f ms (%zu bytes of PCM)\n", reference * 1000, referenceBytes);
+  std::printf("ratio: %.2f (target at most 1.5)\n", ours / reference);
+  return 0;
+}

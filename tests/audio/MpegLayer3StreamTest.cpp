@@ -1,0 +1,158 @@
+// The Layer III decoder behind the stream chain: frame geometry and pre-roll, seeking with the
+// reservoir refilled, restarting at the first frame, and the equaliser controls.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "Layer3Fixtures.h"
+#include "audio/FileAudioStream.h"
+#include "audio/MpegAudioStream.h"
+#include "audio/MpegLayer3Decoder.h"
+#include "audio/SubStream.h"
+
+using mpegtest::Pcm;
+
+namespace {
+
+// A decoder chain over bytes in memory.
+class Chain {
+ public:
+  explicit Chain(const std::string& bytes) : memory_(bytes) {
+    ok_ = file_.Attach(&memory_) == 0 && window_.Setup(&file_, 0, file_.Length()) == 0 &&
+          mpeg_.Open(&window_, &rate_, &stereo_, true, 0, 0) == 0;
+  }
+  bool Ok() const { return ok_; }
+  MpegAudioStream& Mpeg() { return mpeg_; }
+  MpegDecoder* Decoder() { return mpeg_.Decoder(); }
+  std::vector<int16_t> Read(int frames) {
+    std::vector<int16_t> out(size_t(frames) * size_t(Decoder()->BytesPerFrame()) / 2);
+    const int got = mpeg_.Read(out.data(), int(out.size() * 2));
+    out.resize(size_t(got > 0 ? got : 0) / 2);
+    return out;
+  }
+
+ private:
+  mpegtest::MemoryStream memory_;
+  FileAudioStream file_;
+  SubStream window_;
+  MpegAudioStream mpeg_;
+  int rate_ = 0;
+  bool stereo_ = false;
+  bool ok_ = false;
+};
+
+std::string LameFile(const TempDir& dir, int rate, int channels, const std::string& arguments, double seconds) {
+  return layer3test::Lame(dir, layer3test::Transients(rate, channels, seconds), arguments);
+}
+
+TEST(MpegLayer3Stream, PrerollFollowsTheFrameGeometryAndIsBoundedAtLowRates) {
+  struct Case {
+    int version, channels, slots, preroll;
+  };
+  const Case cases[] = {
+      {0, 2, 417, 5},  // MPEG-1 128 kbit/s at 44.1 kHz: 510 / 379 + 4
+      {1, 2, 208, 5},  // MPEG-2 64 kbit/s at 22.05 kHz: 254 / 170 + 4
+      {1, 2, 39, 258},
+      // 8 kbit/s at 24 kHz (C = 24): the frame's own overhead, 4 + 17 or 4 + 9 bytes.
+      {1, 2, 24, 254 / 3 + 4},
+      {1, 1, 24, 254 / 11 + 4},
+      {1, 2, 21, 254 + 4},  // no main data at all: one byte a frame
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MpegLayer3Decoder::PrerollFrames(c.version, c.channels, c.slots), c.preroll)
+        << "C = " << c.slots;
+  for (int slots = 0; slots <= 38; ++slots)
+    for (int version = 0; version < 3; ++version) {
+      const int p = MpegLayer3Decoder::PrerollFrames(version, 2, slots);
+      EXPECT_GE(p, 4);
+      EXPECT_LE(p, 514);
+    }
+
+  TempDir dir;
+  Chain mpeg1(LameFile(dir, 44100, 2, "-m j -b 128", 1.0));
+  ASSERT_TRUE(mpeg1.Ok());
+  EXPECT_EQ(mpeg1.Decoder()->Preroll(), 5);
+  EXPECT_EQ(mpeg1.Decoder()->BytesPerFrame(), 1152 * 2 * 2);
+  Chain mpeg2(LameFile(dir, 22050, 2, "-m j -b 64", 1.0));
+  ASSERT_TRUE(mpeg2.Ok());
+  EXPECT_EQ(mpeg2.Decoder()->Preroll(), 5);
+  EXPECT_EQ(mpeg2.Decoder()->BytesPerFrame(), 576 * 2 * 2);
+}
+
+TEST(MpegLayer3Stream, SeekingRefillsTheReservoirAndDeliversTheTargetFrameExactly) {
+  TempDir dir;
+  struct Case {
+    int rate, channels;
+    const char* arguments;
+    int target;
+  };
+  const Case cases[] = {{44100, 2, "-m j -b 128", 100}, {44100, 2, "-m j -b 128", 3},
+                        {44100, 2, "-m j -b 128", 1}, {22050, 2, "-m j -b 64", 60},
+                        {8000, 1, "-b 8", 20}};
+  for (const Case& c : cases) {
+    const std::string bytes = LameFile(dir, c.rate, c.channels, c.arguments, 4.0);
+    Chain straight(bytes), sought(bytes);
+    ASSERT_TRUE(straight.Ok() && sought.Ok());
+    const int frameBytes = straight.Decoder()->BytesPerFrame();
+    const std::vector<int16_t> all = straight.Read(c.target + 1);
+    ASSERT_EQ(all.size(), size_t(c.target + 1) * size_t(frameBytes) / 2);
+    sought.Read(2);
+    ASSERT_EQ(sought.Mpeg().Seek(c.target * frameBytes), c.target * frameBytes);
+    const std::vector<int16_t> frame = sought.Read(1);
+    ASSERT_EQ(frame.size(), size_t(frameBytes) / 2);
+    const std::vector<int16_t> expected(all.end() - frameBytes / 2, all.end());
+    EXPECT_EQ(frame, expected) << c.arguments << " at " << c.rate << " Hz, frame " << c.target;
+  }
+}
+
+TEST(MpegLayer3Stream, ReplayFromTheFirstFrameSoundsLikeTheFirstPlay) {
+  TempDir dir;
+  const std::string bytes = LameFile(dir, 44100, 2, "-m j -b 128", 2.0);
+  Chain chain(bytes);
+  ASSERT_TRUE(chain.Ok());
+  const std::vector<int16_t> first = chain.Read(3);
+  chain.Read(40);
+  ASSERT_EQ(chain.Mpeg().Seek(0), 0);
+  EXPECT_EQ(chain.Read(3), first);
+}
+
+// Largest difference between `a` and twice `half`, in 16-bit steps.
+int HalfDifference(const std::vector<int16_t>& full, const std::vector<int16_t>& half) {
+  int worst = 0;
+  for (size_t i = 0; i < full.size() && i < half.size(); ++i) {
+    const int d = std::abs(full[i] - 2 * half[i]);
+    if (d > worst) worst = d;
+  }
+  return worst;
+}
+
+TEST(MpegLayer3Stream, EqualiserControlsActOnLinesOrSubbands) {
+  TempDir dir;
+  const std::string bytes = LameFile(dir, 44100, 2, "-m j -b 128", 1.0);
+  Chain plain(bytes);
+  ASSERT_TRUE(plain.Ok());
+  const std::vector<int16_t> full = plain.Read(20);
+  std::vector<float> lines(576, 0.5f), subbands(32, 0.5f), ones(576, 1.0f);
+
+  // 576 values of 0.5 halve every line, and stop at the decoder: the subbands stay as they were.
+  Chain byLines(bytes);
+  EXPECT_EQ(byLines.Mpeg().Control(kControlEqualiser576, lines.data()), 1);
+  EXPECT_LE(HalfDifference(full, byLines.Read(20)), 3);
+
+  // 32 gains of 0.5 act on the subbands instead, and switch the line equaliser off.
+  Chain bySubbands(bytes);
+  bySubbands.Mpeg().Control(kControlEqualiser576, lines.data());
+  bySubbands.Mpeg().Control(kControlEqualiser, subbands.data());
+  EXPECT_LE(HalfDifference(full, bySubbands.Read(20)), 3);
+
+  // The sounds' default of 576 values of 1.0 leaves the output as it is.
+  Chain flat(bytes);
+  flat.Mpeg().Control(kControlEqualiser576, lines.data());
+  flat.Mpeg().Control(kControlEqualiser576, ones.data());
+  EXPECT_EQ(flat.Read(20), full);
+}
+
+}  // namespace
