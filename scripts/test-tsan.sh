@@ -7,5 +7,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/configure.sh" "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TSAN=ON -DVORN_BENCH=OFF
 cd "$root/build/tsan"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$(nproc)" --timeout 900 \
-  -R '^(SoundMixer|AudioErrorText|AudioOpen|ManualAudio|DirectSoundTables|SoundSample|SoundStream|NullAudioDriver|SdlAudioSmoke)Test\.'
+# Every audio test, and the mixer's tests from the platform layer.
+SDL_AUDIODRIVER=dummy ./tests/audio_tests
+SDL_AUDIODRIVER=dummy ./tests/platform_tests --gtest_filter='SoundMixer*'
