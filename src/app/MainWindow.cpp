@@ -31,8 +31,9 @@ bool MainWindow::RegisterClass() {
   windowClass.menuName = menuName;
   windowClass.className = className;
   windowClass.procedure = StaticWindowProc;
-  registered_ = platform::RegisterWindowClass(windowClass);
-  return registered_;
+  if (!platform::RegisterWindowClass(windowClass)) return false;
+  registered_ = true;
+  return true;
 }
 
 bool MainWindow::Create(int x, int y, int width, int height) {

@@ -233,6 +233,15 @@ intptr_t SendWindowMessage(WindowHandle* window, uint32_t message, uintptr_t wPa
   return w->procedure(window, message, wParam, lParam);
 }
 
+void PushCloseEvent(WindowHandle* window) {
+  if (window == nullptr || window->sdl == nullptr) return;
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  event.window.windowID = SDL_GetWindowID(window->sdl);
+  SDL_PushEvent(&event);
+}
+
 intptr_t DefaultWindowProc(WindowHandle* /*window*/, uint32_t /*message*/, uintptr_t /*wParam*/,
                            intptr_t /*lParam*/) {
   return 0;

@@ -120,6 +120,9 @@ intptr_t DispatchWindowMessage(const WindowMessage& message);
 // Calls the window's procedure at once, bypassing the queue.
 intptr_t SendWindowMessage(WindowHandle* window, uint32_t message, uintptr_t wParam,
                            intptr_t lParam);
+// What the desktop does when the user closes the window: an SDL close event for it, which a
+// later PeekWindowMessage turns into kMsgClose. Safe from any thread.
+void PushCloseEvent(WindowHandle* window);
 // What a window does with a message it has no use for. Nothing here has a default action
 // worth keeping (a close request does not destroy the window; the screen saver is the
 // desktop's business), so it answers 0.
