@@ -87,8 +87,8 @@ void QueueSdlEvent(const SDL_Event& event) {
   InputEvent input[kMaxMessagesPerSdlEvent];
   const int count = TranslateSdlEvent(event, input, kMaxMessagesPerSdlEvent);
   for (int i = 0; i < count; ++i) {
-    g_queue.push_back(
-        WindowMessage{window, input[i].message, input[i].wParam, MakePointParam(input[i].x, input[i].y)});
+    g_queue.push_back(WindowMessage{window, input[i].message, input[i].wParam,
+                                    MakePointParam(input[i].x, input[i].y)});
   }
 }
 

@@ -121,7 +121,8 @@ intptr_t DispatchWindowMessage(const WindowMessage& message);
 intptr_t SendWindowMessage(WindowHandle* window, uint32_t message, uintptr_t wParam,
                            intptr_t lParam);
 // What the desktop does when the user closes the window: an SDL close event for it, which a
-// later PeekWindowMessage turns into kMsgClose. Safe from any thread.
+// later PeekWindowMessage turns into kMsgClose. Any thread may call it while the window is
+// open.
 void PushCloseEvent(WindowHandle* window);
 // What a window does with a message it has no use for. Nothing here has a default action
 // worth keeping (a close request does not destroy the window; the screen saver is the

@@ -57,9 +57,8 @@ class LoggingRenderer : public RenderDx8 {
   }
   bool SetDisplay(const DisplayDesc& desc) override {
     bool ok = RenderDx8::SetDisplay(desc);
-    log_.push_back("set display " + std::to_string(desc.width) + "x" +
-                   std::to_string(desc.height) + " " + std::to_string(desc.refreshRate) + " Hz" +
-                   (ok ? "" : " failed"));
+    log_.push_back("set display " + std::to_string(desc.width) + "x" + std::to_string(desc.height) +
+                   " " + std::to_string(desc.refreshRate) + " Hz" + (ok ? "" : " failed"));
     return ok;
   }
 
@@ -154,6 +153,6 @@ class LoggingFactory : public EngineFactory {
 
 // The log entries shut-down always makes, in order.
 inline Log ShutdownLog() {
-  return {"delete intro",      "delete game", "delete sound manager", "delete input",
+  return {"delete intro", "delete game", "delete sound manager", "delete input",
           "release resource manager"};
 }

@@ -40,10 +40,9 @@ class Mounting : public ProgramFolderTest {
   // The packages whose own member can be found, in the order of the list below.
   std::vector<std::string> Mounted() {
     std::vector<std::string> names;
-    for (const char* file :
-         {"system.kfl", "update_01.kfl", "update_02.kfl", "update_03.kfl", "update_04.kfl",
-          "system_fr.kfl", "update_fr_01.kfl", "update_fr_02.kfl", "system_de.kfl",
-          "update_de_01.kfl"}) {
+    for (const char* file : {"system.kfl", "update_01.kfl", "update_02.kfl", "update_03.kfl",
+                             "update_04.kfl", "system_fr.kfl", "update_fr_01.kfl",
+                             "update_fr_02.kfl", "system_de.kfl", "update_de_01.kfl"}) {
       InputStream* s = g_FileSystem->Open(("system\\" + std::string(file) + ".txt").c_str());
       if (s != nullptr) names.push_back(file);
       g_FileSystem->Close(s);
@@ -89,9 +88,11 @@ TEST_F(Mounting, TheContentLanguageChoosesTheLanguagePackages) {
   const Case cases[] = {
       // The first language is the spoken one, so subtitles stay off; its packages still hold
       // the language's files.
-      {"none takes the first language", "",
+      {"none takes the first language",
+       "",
        {"system.kfl", "system_fr.kfl", "update_fr_01.kfl", "update_fr_02.kfl"}},
-      {"a chosen subtitle language", "[GAME]\nSubtitle=de\n",
+      {"a chosen subtitle language",
+       "[GAME]\nSubtitle=de\n",
        {"system.kfl", "system_de.kfl", "update_de_01.kfl"}},
       {"a language that names no package", "[GAME]\nSubtitle=it\n", {"system.kfl"}},
       // A setting that reaches outside the System folder is no language of ours.

@@ -94,7 +94,8 @@ TEST(ProgramBinary, StartsOnTheSampleDataShowsItsWindowAndQuitsOnRequest) {
                                std::filesystem::perm_options::add);
   std::filesystem::create_directory_symlink(kBuildDir + "/Data", dir.File("Data"));
   const std::string script =
-      "cd '" + dir.Path() + "' && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' "
+      "cd '" + dir.Path() +
+      "' && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' "
       "sh -c './vorn & pid=$!; i=0; "
       "until xwininfo -name VORN 2>/dev/null | grep -q IsViewable; do "
       "  i=$((i+1)); [ $i -gt 300 ] && break; sleep 0.1; done; "

@@ -75,11 +75,11 @@ TEST_F(Startup, SuccessfulRunCreatesInOrderPlaysTheIntroThenTheGameAndShutsDownI
   factory_.introFrames = 2;
   factory_.gameFrames = 2;
   Run();
-  const Log expected = Concat(
-      Concat(kUpToRenderer,
-             {"set display 800x600 60 Hz", "create sound manager", "start intro", "intro frame",
-              "intro frame", "delete intro", "create game game.xml", "game frame", "game frame"}),
-      Concat(ShutdownLog(), {"release renderer"}));
+  const Log expected =
+      Concat(Concat(kUpToRenderer, {"set display 800x600 60 Hz", "create sound manager",
+                                    "start intro", "intro frame", "intro frame", "delete intro",
+                                    "create game game.xml", "game frame", "game frame"}),
+             Concat(ShutdownLog(), {"release renderer"}));
   EXPECT_EQ(factory_.log, expected);
   // Every frame cleared to black with depth 1 and presented: two intro frames, two game frames.
   EXPECT_EQ(gfx_.CountOf(kRecPresent), 4);
@@ -112,7 +112,8 @@ TEST_F(Startup, StartupStatesAreSetOnceTheDisplayIsUp) {
   uint32_t ambient = 1, zfunc = 0, minFilter = 0;
   bool sawAmbient = false, sawZFunc = false, sawFilter = false;
   for (const RecordedCall& c : gfx_.log) {
-    if (c.kind == kRecSetRenderState && c.index == kGfxRsAmbient) sawAmbient = true, ambient = c.value;
+    if (c.kind == kRecSetRenderState && c.index == kGfxRsAmbient)
+      sawAmbient = true, ambient = c.value;
     if (c.kind == kRecSetRenderState && c.index == kGfxRsZFunc) sawZFunc = true, zfunc = c.value;
     if (c.kind == kRecSetTextureStageState && c.subIndex == kGfxTssMipFilter)
       sawFilter = true, minFilter = c.value;
@@ -125,11 +126,11 @@ TEST_F(Startup, StartupStatesAreSetOnceTheDisplayIsUp) {
 
 TEST_F(Startup, WithoutVornIniTheRefreshRateIs83AndTheNearestModeIsChosenFirst) {
   Run();
-  const Log expected = Concat(
-      Concat(kUpToRenderer, {"find mode near 83 Hz, same size", "set display 800x600 85 Hz",
-                             "create sound manager", "start intro", "intro frame", "delete intro",
-                             "create game game.xml", "game frame"}),
-      Concat(ShutdownLog(), {"release renderer"}));
+  const Log expected =
+      Concat(Concat(kUpToRenderer, {"find mode near 83 Hz, same size", "set display 800x600 85 Hz",
+                                    "create sound manager", "start intro", "intro frame",
+                                    "delete intro", "create game game.xml", "game frame"}),
+             Concat(ShutdownLog(), {"release renderer"}));
   EXPECT_EQ(factory_.log, expected);
 }
 
@@ -143,28 +144,34 @@ struct FailureCase {
 const Log kDisplaySet = Concat(kUpToRenderer, {"set display 800x600 60 Hz"});
 
 const FailureCase kFailures[] = {
-    {"no input device", [](LoggingFactory& f, RecordingGfx&) { f.failInput = true; },
-     {"create input"}, false},
-    {"no resource manager", [](LoggingFactory& f, RecordingGfx&) { f.failResourceManager = true; },
-     {"create input", "create resource manager"}, false},
-    {"no renderer", [](LoggingFactory& f, RecordingGfx&) { f.failRenderer = true; },
-     {"create input", "create resource manager", "create renderer RenderDX8"}, false},
+    {"no input device",
+     [](LoggingFactory& f, RecordingGfx&) { f.failInput = true; },
+     {"create input"},
+     false},
+    {"no resource manager",
+     [](LoggingFactory& f, RecordingGfx&) { f.failResourceManager = true; },
+     {"create input", "create resource manager"},
+     false},
+    {"no renderer",
+     [](LoggingFactory& f, RecordingGfx&) { f.failRenderer = true; },
+     {"create input", "create resource manager", "create renderer RenderDX8"},
+     false},
     {"renderer does not start", [](LoggingFactory& f, RecordingGfx&) { f.failRendererInit = true; },
      kUpToRenderer, true},
     {"display mode fails twice",
      [](LoggingFactory&, RecordingGfx& g) {
        g.config.failures[kRecEntryCreateDevice] = RecordingFailure{kGfxErrNotAvailable, 0, -1};
      },
-     Concat(kUpToRenderer, {"set display 800x600 60 Hz failed", "find mode near 60 Hz, same size",
-                            "set display 800x600 60 Hz failed",
-                            "message box ERROR: " + std::string(GfxResultText(kGfxErrNotAvailable))}),
+     Concat(kUpToRenderer,
+            {"set display 800x600 60 Hz failed", "find mode near 60 Hz, same size",
+             "set display 800x600 60 Hz failed",
+             "message box ERROR: " + std::string(GfxResultText(kGfxErrNotAvailable))}),
      true},
     {"device capabilities unreadable",
      [](LoggingFactory&, RecordingGfx& g) {
        g.config.failures[kRecEntryGetDeviceCaps] = RecordingFailure{kGfxErrNotAvailable, 0, -1};
      },
-     Concat(kUpToRenderer,
-            {"message box Software Exception: Method:   RenderDx8::SetDisplay"}),
+     Concat(kUpToRenderer, {"message box Software Exception: Method:   RenderDx8::SetDisplay"}),
      true},
     {"no sound manager", [](LoggingFactory& f, RecordingGfx&) { f.failSoundManager = true; },
      Concat(kDisplaySet, {"create sound manager"}), true},
@@ -186,7 +193,8 @@ TEST_F(Startup, EachFailurePointEndsStartupShutsDownInOrderAndSavesTheConfigurat
     Log got = factory_.log;
     // The exception's report holds more lines than its method; the first one tells enough.
     for (std::string& line : got) {
-      if (line.rfind("message box Software Exception", 0) == 0) line = line.substr(0, line.find('\n'));
+      if (line.rfind("message box Software Exception", 0) == 0)
+        line = line.substr(0, line.find('\n'));
     }
     EXPECT_EQ(got, expected);
     EXPECT_EQ(factory_.introUpdates, 0) << "no frame runs after a failed start";
@@ -198,10 +206,9 @@ TEST_F(Startup, DisplayModeThatFailsOnceIsRetriedWithTheNearestModeAndTheGameRun
   gfx_.config.failures[kRecEntryCreateDevice] = RecordingFailure{kGfxErrNotAvailable, 0, 1};
   Run();
   const Log expected = Concat(
-      Concat(kUpToRenderer,
-             {"set display 800x600 70 Hz failed", "find mode near 70 Hz, same size",
-              "set display 800x600 60 Hz", "create sound manager", "start intro", "intro frame",
-              "delete intro", "create game game.xml", "game frame"}),
+      Concat(kUpToRenderer, {"set display 800x600 70 Hz failed", "find mode near 70 Hz, same size",
+                             "set display 800x600 60 Hz", "create sound manager", "start intro",
+                             "intro frame", "delete intro", "create game game.xml", "game frame"}),
       Concat(ShutdownLog(), {"release renderer"}));
   EXPECT_EQ(factory_.log, expected);
 }
