@@ -48,8 +48,8 @@ struct RealEngine : EngineFactory {
 class Program : public ProgramFolderTest {
  protected:
   void SetUp() override {
-    if (!VideoAvailable()) GTEST_SKIP() << "no display";
     ProgramFolderTest::SetUp();
+    if (!VideoAvailable()) GTEST_SKIP() << "no display";
     std::filesystem::create_directory_symlink(kBuildDir + "/Data", dir_.File("Data"));
   }
 };

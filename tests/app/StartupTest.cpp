@@ -31,8 +31,8 @@ Log Concat(Log a, const Log& b) {
 class Startup : public ProgramFolderTest {
  protected:
   void SetUp() override {
-    if (!VideoAvailable()) GTEST_SKIP() << "no display";
     ProgramFolderTest::SetUp();
+    if (!VideoAvailable()) GTEST_SKIP() << "no display";
     gfx_.config.modes = {GfxDisplayMode{800, 600, 60, kGfxFmtX8R8G8B8},
                          GfxDisplayMode{800, 600, 85, kGfxFmtX8R8G8B8},
                          GfxDisplayMode{1024, 768, 60, kGfxFmtX8R8G8B8}};
