@@ -1,6 +1,5 @@
 #include "app/Application.h"
 
-#include <cstring>
 #include <string>
 
 #include "RenderDX8/RenderDx8.h"
