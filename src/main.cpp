@@ -1,4 +1,9 @@
 // The game program. It takes no options: everything comes from VORN.ini and the Data folder
 // beside it.
 
-int main() { return 0; }
+#include "app/Application.h"
+
+int main() {
+  Application application;
+  return application.Run();
+}

@@ -1,0 +1,41 @@
+#include "app/EngineFactory.h"
+
+#include "RenderDX8/RenderDx8.h"
+#include "core/GameClock.h"
+#include "core/InputDevice.h"
+
+bool EngineFactory::CreateInput(platform::WindowHandle* /*window*/) {
+  // The device listens to the game window through InputWindowProc, not through its handle.
+  return ::CreateInput() != nullptr;
+}
+
+void EngineFactory::DeleteInput() { DestroyInput(); }
+
+bool EngineFactory::CreateResourceManager() { return CreateGameClock() != nullptr; }
+
+void EngineFactory::ReleaseResourceManager() { DestroyGameClock(); }
+
+RenderDx8* EngineFactory::CreateRenderer(const char* name) {
+  RenderDx8* renderer = nullptr;
+  return ::CreateRenderer(&renderer, name) ? renderer : nullptr;
+}
+
+bool EngineFactory::CreateSoundManager(platform::WindowHandle* /*window*/) { return true; }
+
+void EngineFactory::DeleteSoundManager() {}
+
+bool EngineFactory::StartIntro() { return true; }
+
+bool EngineFactory::HasIntro() { return false; }
+
+bool EngineFactory::UpdateIntro() { return false; }
+
+void EngineFactory::DeleteIntro() {}
+
+bool EngineFactory::CreateGame(const char* /*gameFile*/) { return true; }
+
+bool EngineFactory::HasGame() { return false; }
+
+bool EngineFactory::UpdateGame() { return true; }
+
+void EngineFactory::DeleteGame() {}
