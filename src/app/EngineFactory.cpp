@@ -1,6 +1,7 @@
 #include "app/EngineFactory.h"
 
 #include "RenderDX8/RenderDx8.h"
+#include "audio/SoundManager.h"
 #include "core/GameClock.h"
 #include "core/InputDevice.h"
 
@@ -20,9 +21,11 @@ RenderDx8* EngineFactory::CreateRenderer(const char* name) {
   return ::CreateRenderer(&renderer, name) ? renderer : nullptr;
 }
 
-bool EngineFactory::CreateSoundManager(platform::WindowHandle* /*window*/) { return true; }
+bool EngineFactory::CreateSoundManager(platform::WindowHandle* window) {
+  return ::CreateSoundManager(window);
+}
 
-void EngineFactory::DeleteSoundManager() {}
+void EngineFactory::DeleteSoundManager() { ::DestroySoundManager(); }
 
 bool EngineFactory::StartIntro() { return true; }
 

@@ -78,6 +78,8 @@ TEST_F(Program, OpensACentredWindowDrawsBlackAndQuitsOnClose) {
   const std::string ini = dir_.Read("VORN.ini");
   EXPECT_NE(ini.find("FullScr=false"), std::string::npos) << ini;
   EXPECT_NE(ini.find("[GAME]"), std::string::npos) << ini;
+  // The sound manager writes its volumes just before the configuration is saved.
+  EXPECT_NE(ini.find("[SOUND]"), std::string::npos) << ini;
 }
 
 bool OnPath(const char* command) {
