@@ -41,8 +41,10 @@ TEST(BmpCodec, AThreeByTwoBitmapMakesASeventyEightByteFile) {
   ASSERT_EQ(b.size(), 78u);
   Bytes expected = BmpFile(3, 2, 12);
   EXPECT_EQ(Bytes(b.begin(), b.begin() + 54), Bytes(expected.begin(), expected.begin() + 54));
-  // The bottom row comes first, padding included.
-  EXPECT_EQ(Bytes(b.begin() + 54, b.begin() + 66), Bytes(image.Row(1), image.Row(1) + 12));
+  // The bottom row comes first, its padding zeroed.
+  Bytes bottom(image.Row(1), image.Row(1) + 9);
+  bottom.insert(bottom.end(), {0, 0, 0});
+  EXPECT_EQ(Bytes(b.begin() + 54, b.begin() + 66), bottom);
 }
 
 TEST(BmpCodec, RoundTripsA24BitBitmapExactly) {
