@@ -108,8 +108,8 @@ int main() {
                       direct.data() + static_cast<size_t>(y) * decoded.Pitch());
   std::printf("decode %dx%d JPEG (%zu bytes, quality 90), best of %d rounds of %d\n", kSize, kSize,
               file.Size(), kRounds, kDecodesPerRound);
-  std::printf("libjpeg-turbo direct %8.2f ms   JpegCodec %8.2f ms   ratio %.3f (target >= 0.95)%s\n",
-              bestDirect * 1e3, bestCodec * 1e3, bestDirect / bestCodec,
-              same ? "" : "   PIXELS DIFFER");
+  std::printf(
+      "libjpeg-turbo direct %8.2f ms   JpegCodec %8.2f ms   ratio %.3f (target >= 0.95)%s\n",
+      bestDirect * 1e3, bestCodec * 1e3, bestDirect / bestCodec, same ? "" : "   PIXELS DIFFER");
   return same ? 0 : 1;
 }

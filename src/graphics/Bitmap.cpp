@@ -56,8 +56,8 @@ void Bitmap::Clear() {
 }
 
 bool Bitmap::SetAlphaFromGrey(const Bitmap& grey) {
-  if (pixels_ == nullptr || grey.pixels_ == nullptr || grey.bits_ != 24 ||
-      grey.width_ != width_ || grey.height_ != height_)
+  if (pixels_ == nullptr || grey.pixels_ == nullptr || grey.bits_ != 24 || grey.width_ != width_ ||
+      grey.height_ != height_)
     return false;
   if (bits_ == 32) {
     for (int y = 0; y < height_; ++y) {

@@ -88,8 +88,7 @@ bool JpegCodec::SetQuality(int value) {
 
 bool JpegCodec::Decode(const unsigned char* data, size_t size, Bitmap& bitmap) {
   platform::JpegProperties props;
-  if (!Available() || data == nullptr || size == 0 ||
-      g_library.init(&props) != platform::kJpegOk) {
+  if (!Available() || data == nullptr || size == 0 || g_library.init(&props) != platform::kJpegOk) {
     bitmap.Free();
     return false;
   }

@@ -34,12 +34,13 @@ TEST(Bitmap, RecreatingAtTheSameSizeKeepsThePixels) {
 TEST(Bitmap, RefusesSizesAndDepthsItCannotHold) {
   struct Case {
     int width, height, bits;
-  } cases[] = {{0, 10, 24}, {10, 0, 24}, {-1, 10, 24}, {16384, 1, 24},
+  } cases[] = {{0, 10, 24},    {10, 0, 24},  {-1, 10, 24}, {16384, 1, 24},
                {1, 16384, 32}, {10, 10, 16}, {10, 10, 8}};
   for (const Case& c : cases) {
     Bitmap b;
     ASSERT_TRUE(b.Create(8, 8, 24));
-    EXPECT_FALSE(b.Create(c.width, c.height, c.bits)) << c.width << "x" << c.height << "x" << c.bits;
+    EXPECT_FALSE(b.Create(c.width, c.height, c.bits))
+        << c.width << "x" << c.height << "x" << c.bits;
     EXPECT_TRUE(b.IsEmpty());
   }
   Bitmap widest;

@@ -36,8 +36,7 @@ inline void FillPattern(Bitmap& b) {
 // Smooth enough that a JPEG at the best quality keeps it closely.
 inline void FillGradient(Bitmap& b) {
   for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      SetPixel(b, x, y, 40 + x * 2, 200 - y * 2, 100 + x + y);
+    for (int x = 0; x < b.Width(); ++x) SetPixel(b, x, y, 40 + x * 2, 200 - y * 2, 100 + x + y);
 }
 
 inline Bytes ToBytes(const ByteBuffer& buffer) {
