@@ -23,6 +23,7 @@ constexpr int kRowsPerCall = 16;
 struct ErrorManager {
   jpeg_error_mgr base;
   jmp_buf jump;
+  bool dataEnded;  // the source ran dry and the library put an end marker in its place
 };
 
 // The library's state between init and free. Only one of the two coders is made, the first
@@ -44,10 +45,14 @@ struct LibraryState {
   std::longjmp(error->jump, 1);
 }
 
-// There is no debug output: warnings are dropped, except running out of data, which the library
-// would otherwise paper over with grey rows. Data shorter than its header promises is an error.
+// There is no debug output: warnings are dropped. One is an error: pixels still needed after
+// the data ran out, which the library would paper over with grey rows. Data shorter than its
+// header promises is refused; a file that only lacks its end marker still decodes.
 void OnMessage(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) OnError(cinfo);
+  if (level >= 0) return;
+  ErrorManager* error = reinterpret_cast<ErrorManager*>(cinfo->err);
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF) error->dataEnded = true;
+  if (cinfo->err->msg_code == JWRN_HIT_MARKER && error->dataEnded) OnError(cinfo);
 }
 
 void OnOutput(j_common_ptr) {}
@@ -57,6 +62,7 @@ void InitErrors(LibraryState* state) {
   state->error.base.error_exit = OnError;
   state->error.base.emit_message = OnMessage;
   state->error.base.output_message = OnOutput;
+  state->error.dataEnded = false;
 }
 
 // The output buffer is the caller's and has a fixed size: running out of it fails the write.
@@ -124,6 +130,7 @@ void ReadHeader(LibraryState* state, JpegProperties* props) {
     return;
   jpeg_abort_decompress(d);
   state->headerRead = false;
+  state->error.dataEnded = false;
   jpeg_mem_src(d, props->jpegBytes, static_cast<unsigned long>(props->jpegSize));
   jpeg_read_header(d, TRUE);
   state->headerRead = true;

@@ -209,10 +209,29 @@ TEST(JpegCodec, RefusesDataItCannotRead) {
     EXPECT_FALSE(Decode(c.file, b)) << c.what;
     EXPECT_TRUE(b.IsEmpty()) << c.what;
   }
+  Bitmap noEndMarker;
+  ASSERT_TRUE(Decode(Bytes(kQuadrants.begin(), kQuadrants.end() - 2), noEndMarker));
+  ExpectNear(PixelAt(noEndMarker, 15, 15), 255, 255, 255, 2, "white after the last block");
   Bitmap widest;
   ASSERT_TRUE(Decode(GreyJpeg(16383, 1, 128), widest));
   EXPECT_EQ(widest.Width(), 16383);
   ExpectNear(PixelAt(widest, 16382, 0), 128, 128, 128, 1, "last pixel");
+}
+
+TEST(JpegCodec, EveryCutThatLosesPixelDataIsRefused) {
+  Bitmap image;
+  ASSERT_TRUE(image.Create(64, 48, 24));
+  FillPattern(image);
+  JpegCodec codec;
+  ByteBuffer file;
+  ASSERT_TRUE(codec.Encode(file, image));
+  size_t size = file.Size();
+  Bitmap b;
+  for (size_t cut = 1; cut + 2 < size; ++cut)
+    ASSERT_FALSE(codec.Decode(file.Data(), cut, b)) << cut << " of " << size << " bytes";
+  // Without its end marker the image is still whole.
+  ASSERT_TRUE(codec.Decode(file.Data(), size - 2, b));
+  EXPECT_EQ(b.Height(), 48);
 }
 
 // A library whose table lacks entries, standing in for a broken installation.
