@@ -1,0 +1,27 @@
+#pragma once
+// JPEG through the JPEG library's five entry points. The first codec made loads the library;
+// while it is unavailable (an entry point missing), Encode and Decode answer false.
+
+#include "graphics/ImageCodec.h"
+
+class JpegCodec : public ImageCodec {
+ public:
+  JpegCodec();
+
+  // Decodes grey or colour JPEG data into a 24-bit bitmap.
+  bool Decode(const unsigned char* data, size_t size, Bitmap& bitmap) override;
+  // Encodes a 24-bit bitmap as YCbCr with chroma halved both ways, at the codec's quality.
+  bool Encode(ByteBuffer& out, const Bitmap& bitmap) override;
+  // 1 (smallest) to 100 (best, the default); values outside are taken as the nearest end.
+  bool SetQuality(int value) override;
+  int Quality() const { return quality_; }
+
+  // True once a codec has loaded the library with all its entry points.
+  static bool LibraryAvailable();
+  // Unloads the library, so that the next codec made loads it again (tests swap the library's
+  // table this way). The library is also unloaded at exit.
+  static void UnloadLibrary();
+
+ private:
+  int quality_ = 100;
+};
