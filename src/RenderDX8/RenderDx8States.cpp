@@ -114,6 +114,34 @@ void RenderDx8::SetSamplerState(int kind, int value) {
   }
 }
 
+namespace {
+const uint32_t kBlend[] = {kGfxBlendZero,        kGfxBlendOne,          kGfxBlendSrcAlpha,
+                           kGfxBlendDestAlpha,   kGfxBlendSrcColor,     kGfxBlendDestColor,
+                           kGfxBlendInvSrcAlpha, kGfxBlendInvDestAlpha, kGfxBlendInvSrcColor,
+                           kGfxBlendInvDestColor};
+}  // namespace
+
+void RenderDx8::SetAlphaTest(int compare, uint32_t reference) {
+  uint32_t func;
+  if (device_ == nullptr || compare < 0 ||
+      !Lookup(kCompare, static_cast<uint32_t>(compare), &func)) {
+    return;
+  }
+  device_->SetRenderState(kGfxRsAlphaFunc, func);
+  device_->SetRenderState(kGfxRsAlphaRef, reference);
+}
+
+void RenderDx8::SetBlendMode(int source, int destination) {
+  uint32_t src, dst;
+  if (device_ == nullptr || source < 0 || destination < 0 ||
+      !Lookup(kBlend, static_cast<uint32_t>(source), &src) ||
+      !Lookup(kBlend, static_cast<uint32_t>(destination), &dst)) {
+    return;
+  }
+  device_->SetRenderState(kGfxRsSrcBlend, src);
+  device_->SetRenderState(kGfxRsDestBlend, dst);
+}
+
 void RenderDx8::SetIdentityTransforms() {
   if (device_ == nullptr) return;
   const GfxMatrix identity = GfxIdentityMatrix();

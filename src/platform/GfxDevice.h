@@ -35,6 +35,18 @@ class GfxObject {
   int refs_ = 1;
 };
 
+// A texture with one or more levels, level 0 the largest. Managed textures keep a system
+// memory copy of each level: a lock hands that out, the unlock sends it to the device. Render
+// targets (default pool) cannot be locked.
+class GfxTexture : public GfxObject {
+ public:
+  virtual int GetLevelCount() = 0;
+  virtual GfxResult GetLevelDesc(int level, GfxSurfaceDesc* desc) = 0;
+  // The whole level; rows top first. A level is locked once at a time.
+  virtual GfxResult LockRect(int level, GfxLockedRect* locked) = 0;
+  virtual GfxResult UnlockRect(int level) = 0;
+};
+
 class GfxDevice : public GfxObject {
  public:
   // kGfxOk, kGfxErrDeviceLost (drawing is ignored until the device can be reset) or
@@ -71,6 +83,31 @@ class GfxDevice : public GfxObject {
   // A viewport reaching outside the back buffer is refused (kGfxErrInvalidCall).
   virtual GfxResult SetViewport(const GfxViewport& viewport) = 0;
   virtual GfxResult GetViewport(GfxViewport* viewport) = 0;
+
+  // `levels` 0 makes a full chain. Textures may outlive the device; they are then inert.
+  virtual GfxResult CreateTexture(int width, int height, int levels, uint32_t usage,
+                                  GfxFormat format, GfxPool pool, GfxTexture** texture) = 0;
+  // Binds a texture to a stage (null unbinds). The stage's filter and address states apply to
+  // whichever texture is bound when a draw happens. The device does not hold a reference: a
+  // texture released while bound is unbound.
+  virtual GfxResult SetTexture(int stage, GfxTexture* texture) = 0;
+
+  // The layout of the vertices of the following draws (kGfxFvf bits).
+  virtual GfxResult SetFVF(uint32_t fvf) = 0;
+  // Draws from user memory; counts are primitives, and a count below 1 is refused. Draws only
+  // inside BeginScene / EndScene.
+  virtual GfxResult DrawPrimitiveUP(GfxPrimitiveType type, int primitiveCount, const void* vertices,
+                                    int stride) = 0;
+  // Indices (kGfxFmtIndex16 or kGfxFmtIndex32) address vertices minVertexIndex ..
+  // minVertexIndex + numVertices - 1 of `vertices`; a draw with an index outside them is
+  // refused.
+  virtual GfxResult DrawIndexedPrimitiveUP(GfxPrimitiveType type, int minVertexIndex,
+                                           int numVertices, int primitiveCount, const void* indices,
+                                           GfxFormat indexFormat, const void* vertices,
+                                           int stride) = 0;
+  // How many groups of GL state the draw-time flush has sent since the device was made (0 on
+  // back ends without one). Tests use it to check that unchanged states cost nothing.
+  virtual int StateChangeCount() { return 0; }
 
   // Copies a rectangle of the back buffer as ARGB words, top row first, `width` words a row.
   // The alpha of a format without alpha reads 0xFF.

@@ -21,6 +21,7 @@ void GfxStateBlock::Reset(int width, int height, bool hasDepthBuffer) {
     lightEnabled[i] = false;
   }
   material = GfxDefaultMaterial();
+  fvf = 0;
   targetWidth = width;
   targetHeight = height;
   viewport = GfxViewport{0, 0, width, height, 0.0f, 1.0f};
@@ -137,6 +138,45 @@ int GfxStateBlock::ClearRects(int rectCount, const GfxRect* rects, GfxRect* out,
     if (r.left < r.right && r.top < r.bottom) out[n++] = r;
   }
   return n;
+}
+
+GfxResult GfxValidateDraw(const GfxStateBlock& state, GfxPrimitiveType type, int primitiveCount,
+                          const void* vertices, int stride) {
+  if (state.sceneDepth == 0) return kGfxErrInvalidCall;
+  if (GfxVerticesOf(type, primitiveCount) == 0 || vertices == nullptr) return kGfxErrInvalidCall;
+  if ((state.fvf & kGfxFvfXyz) == 0 || stride < GfxFvfStride(state.fvf)) return kGfxErrInvalidCall;
+  return kGfxOk;
+}
+
+namespace {
+template <typename Index>
+bool IndicesInside(const void* indices, int count, int64_t first, int64_t end) {
+  const Index* p = static_cast<const Index*>(indices);
+  for (int i = 0; i < count; ++i) {
+    if (p[i] < first || p[i] >= end) return false;
+  }
+  return true;
+}
+}  // namespace
+
+GfxResult GfxValidateIndexedDraw(const GfxStateBlock& state, GfxPrimitiveType type,
+                                 int minVertexIndex, int numVertices, int primitiveCount,
+                                 const void* indices, GfxFormat indexFormat, const void* vertices,
+                                 int stride) {
+  GfxResult r = GfxValidateDraw(state, type, primitiveCount, vertices, stride);
+  if (r != kGfxOk) return r;
+  if (indices == nullptr || minVertexIndex < 0 || numVertices < 1) return kGfxErrInvalidCall;
+  const int count = GfxVerticesOf(type, primitiveCount);
+  const int64_t end = static_cast<int64_t>(minVertexIndex) + numVertices;
+  if (indexFormat == kGfxFmtIndex16) {
+    return IndicesInside<uint16_t>(indices, count, minVertexIndex, end) ? kGfxOk
+                                                                        : kGfxErrInvalidCall;
+  }
+  if (indexFormat == kGfxFmtIndex32) {
+    return IndicesInside<uint32_t>(indices, count, minVertexIndex, end) ? kGfxOk
+                                                                        : kGfxErrInvalidCall;
+  }
+  return kGfxErrInvalidCall;
 }
 
 GfxMatrix GfxMultiply(const GfxMatrix& a, const GfxMatrix& b) {

@@ -17,6 +17,7 @@ struct GfxStateBlock {
   bool lightEnabled[kGfxMaxLights];
   GfxMaterial material;
   GfxViewport viewport;
+  uint32_t fvf = 0;
   int sceneDepth = 0;
   // Size of the current render target, for the viewport check.
   int targetWidth = 0;
@@ -44,6 +45,16 @@ struct GfxStateBlock {
   // are none) cut to the viewport. Returns how many are left, at most `capacity`.
   int ClearRects(int rectCount, const GfxRect* rects, GfxRect* out, int capacity) const;
 };
+
+// The checks both back ends make on a draw from user memory: inside a scene, a count of at
+// least one primitive, vertices present and a format with positions that fits the stride.
+GfxResult GfxValidateDraw(const GfxStateBlock& state, GfxPrimitiveType type, int primitiveCount,
+                          const void* vertices, int stride);
+// The same for an indexed draw, which also needs every index inside the vertex range.
+GfxResult GfxValidateIndexedDraw(const GfxStateBlock& state, GfxPrimitiveType type,
+                                 int minVertexIndex, int numVertices, int primitiveCount,
+                                 const void* indices, GfxFormat indexFormat, const void* vertices,
+                                 int stride);
 
 // Row-vector product a · b of two row-major matrices.
 GfxMatrix GfxMultiply(const GfxMatrix& a, const GfxMatrix& b);

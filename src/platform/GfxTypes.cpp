@@ -231,7 +231,52 @@ uint32_t GfxDefaultStageState(int stage, GfxStageState state) {
   }
 }
 
-GfxMaterial GfxDefaultMaterial() { return GfxMaterial{}; }
+GfxMaterial GfxDefaultMaterial() {
+  GfxMaterial m;
+  m.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
+  m.ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+  return m;
+}
+
+int GfxVerticesOf(GfxPrimitiveType type, int n) {
+  if (n < 1) return 0;
+  switch (type) {
+    case kGfxPrimPointList:
+      return n;
+    case kGfxPrimLineList:
+      return 2 * n;
+    case kGfxPrimLineStrip:
+      return n + 1;
+    case kGfxPrimTriangleList:
+      return 3 * n;
+    case kGfxPrimTriangleStrip:
+    case kGfxPrimTriangleFan:
+      return n + 2;
+    default:
+      return 0;
+  }
+}
+
+int GfxFvfStride(uint32_t fvf) {
+  int stride = 0;
+  if (fvf & kGfxFvfXyz) stride += 12;
+  if (fvf & kGfxFvfNormal) stride += 12;
+  if (fvf & kGfxFvfDiffuse) stride += 4;
+  if (fvf & kGfxFvfTex1) stride += 8;
+  return stride;
+}
+
+int GfxLevelPitch(GfxFormat format, int width) { return (width * GfxFormatBytes(format) + 3) & ~3; }
+
+int GfxFullChainLevels(int width, int height) {
+  int levels = 1;
+  while (width > 1 || height > 1) {
+    width = width > 1 ? width / 2 : 1;
+    height = height > 1 ? height / 2 : 1;
+    ++levels;
+  }
+  return levels;
+}
 
 GfxLight GfxDefaultLight() {
   GfxLight light;

@@ -359,10 +359,55 @@ enum GfxClearFlags : uint32_t {
   kGfxClearStencil = 4,
 };
 
+enum GfxPrimitiveType : int32_t {
+  kGfxPrimPointList = 1,
+  kGfxPrimLineList,
+  kGfxPrimLineStrip,
+  kGfxPrimTriangleList,
+  kGfxPrimTriangleStrip,
+  kGfxPrimTriangleFan,
+};
+
+// How many vertices (or indices) a draw of `primitiveCount` primitives reads; 0 for a count
+// below 1 or an unknown type.
+int GfxVerticesOf(GfxPrimitiveType type, int primitiveCount);
+
+// Flexible vertex format bits; the layout is in bit order: position, normal, diffuse colour
+// (B, G, R, A bytes, as GfxColor in memory), one texture-coordinate pair.
+enum GfxFvfBits : uint32_t {
+  kGfxFvfXyz = 0x002,
+  kGfxFvfNormal = 0x010,
+  kGfxFvfDiffuse = 0x040,
+  kGfxFvfTex1 = 0x100,
+};
+// Bytes of one vertex of the format (bits outside the four above count nothing).
+int GfxFvfStride(uint32_t fvf);
+
+struct GfxSurfaceDesc {
+  GfxFormat format = kGfxFmtUnknown;
+  uint32_t usage = kGfxUsageNone;
+  GfxPool pool = kGfxPoolManaged;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// A locked texture level: `bits` points at the top row, rows are `pitch` bytes apart.
+struct GfxLockedRect {
+  int32_t pitch = 0;
+  void* bits = nullptr;
+};
+
+// Row pitch of a locked level: width times bytes per texel, rounded up to 4 bytes.
+int GfxLevelPitch(GfxFormat format, int width);
+// Levels of a full chain down to 1 x 1.
+int GfxFullChainLevels(int width, int height);
+
 // The values a fresh or reset device starts with; both back ends apply this one table.
 uint32_t GfxDefaultRenderState(GfxRenderState state);
 uint32_t GfxDefaultStageState(int stage, GfxStageState state);
-// The material a fresh or reset device starts with: all zero.
+// The material a fresh or reset device starts with: white diffuse and ambient, no specular or
+// emission. No pass of the engine sets a material, so lit models show this one: their own
+// colour comes from the texture, shaded by the lights and the scene's ambient colour.
 GfxMaterial GfxDefaultMaterial();
 // The light a slot holds before any SetLight: white directional along +z.
 GfxLight GfxDefaultLight();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/GfxDevice.h"
@@ -127,6 +128,66 @@ bool IsDisplayFormat(GfxFormat f) {
 }
 
 class GlAdapter;
+class GlDevice;
+
+// GL storage and upload form of each texture format.
+struct GlTexelFormat {
+  GLenum internal = 0;
+  GLenum format = 0;
+  GLenum type = 0;
+};
+
+GlTexelFormat TexelFormatOf(GfxFormat format) {
+  switch (format) {
+    case kGfxFmtA8R8G8B8:
+      return {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case kGfxFmtX8R8G8B8:
+      return {GL_RGB8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    case kGfxFmtR8G8B8:
+      return {GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE};
+    case kGfxFmtR5G6B5:
+      return {GL_RGB5, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case kGfxFmtA1R5G5B5:
+      return {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case kGfxFmtX1R5G5B5:
+      return {GL_RGB5, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case kGfxFmtA4R4G4B4:
+      return {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    case kGfxFmtX4R4G4B4:
+      return {GL_RGB4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    default:
+      return {};
+  }
+}
+
+// A GL texture with a system-memory copy of each level (managed pool) and the sampler values
+// it was last given, so a draw sends only the ones that differ.
+class GlTexture : public GfxTexture {
+ public:
+  GlTexture(GlDevice* device, GLuint name, const GfxSurfaceDesc& desc, int levels);
+  ~GlTexture() override;
+
+  int GetLevelCount() override { return static_cast<int>(levels_.size()); }
+  GfxResult GetLevelDesc(int level, GfxSurfaceDesc* desc) override;
+  GfxResult LockRect(int level, GfxLockedRect* locked) override;
+  GfxResult UnlockRect(int level) override;
+
+  GLuint name() const { return name_; }
+
+ private:
+  friend class GlDevice;
+  struct Level {
+    int width = 0, height = 0, pitch = 0;
+    bool locked = false;
+    std::vector<uint8_t> bytes;
+  };
+  GlDevice* device_;  // null once the device is gone
+  GLuint name_;
+  GfxSurfaceDesc desc_;
+  std::vector<Level> levels_;
+  // Sampler values the GL texture holds now.
+  GLint magFilter_ = 0, minFilter_ = 0, wrapS_ = 0, wrapT_ = 0;
+};
 
 class GlDevice : public GfxDevice {
  public:
@@ -143,13 +204,17 @@ class GlDevice : public GfxDevice {
   GfxResult BeginScene() override { return state_.BeginScene(); }
   GfxResult EndScene() override { return state_.EndScene(); }
   GfxResult SetRenderState(GfxRenderState state, uint32_t value) override {
-    return state_.SetRenderState(state, value);
+    GfxResult r = state_.SetRenderState(state, value);
+    if (r == kGfxOk) renderStatesDirty_ = true;
+    return r;
   }
   GfxResult GetRenderState(GfxRenderState state, uint32_t* value) override {
     return state_.GetRenderState(state, value);
   }
   GfxResult SetTextureStageState(int stage, GfxStageState state, uint32_t value) override {
-    return state_.SetTextureStageState(stage, state, value);
+    GfxResult r = state_.SetTextureStageState(stage, state, value);
+    if (r == kGfxOk && stage == 0) stageDirty_ = true;
+    return r;
   }
   GfxResult GetTextureStageState(int stage, GfxStageState state, uint32_t* value) override {
     return state_.GetTextureStageState(stage, state, value);
@@ -159,17 +224,22 @@ class GlDevice : public GfxDevice {
     return state_.GetTransform(kind, matrix);
   }
   GfxResult SetLight(int index, const GfxLight& light) override {
-    return state_.SetLight(index, light);
+    GfxResult r = state_.SetLight(index, light);
+    if (r == kGfxOk) lightsDirty_ = true;
+    return r;
   }
   GfxResult GetLight(int index, GfxLight* light) override { return state_.GetLight(index, light); }
   GfxResult LightEnable(int index, bool enable) override {
-    return state_.LightEnable(index, enable);
+    GfxResult r = state_.LightEnable(index, enable);
+    if (r == kGfxOk) lightsDirty_ = true;
+    return r;
   }
   GfxResult GetLightEnable(int index, bool* enabled) override {
     return state_.GetLightEnable(index, enabled);
   }
   GfxResult SetMaterial(const GfxMaterial& material) override {
     state_.material = material;
+    materialDirty_ = true;
     return kGfxOk;
   }
   GfxResult GetMaterial(GfxMaterial* material) override {
@@ -183,18 +253,44 @@ class GlDevice : public GfxDevice {
     *viewport = state_.viewport;
     return kGfxOk;
   }
+  GfxResult CreateTexture(int width, int height, int levels, uint32_t usage, GfxFormat format,
+                          GfxPool pool, GfxTexture** texture) override;
+  GfxResult SetTexture(int stage, GfxTexture* texture) override;
+  GfxResult SetFVF(uint32_t fvf) override {
+    state_.fvf = fvf;
+    return kGfxOk;
+  }
+  GfxResult DrawPrimitiveUP(GfxPrimitiveType type, int primitiveCount, const void* vertices,
+                            int stride) override;
+  GfxResult DrawIndexedPrimitiveUP(GfxPrimitiveType type, int minVertexIndex, int numVertices,
+                                   int primitiveCount, const void* indices, GfxFormat indexFormat,
+                                   const void* vertices, int stride) override;
+  int StateChangeCount() override { return stateChanges_; }
   GfxResult ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadPresented(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadDepth(int x, int y, int width, int height, float* out) override;
 
+  // Texture bookkeeping for GlTexture.
+  void Upload(GlTexture* texture, int level);
+  void Forget(GlTexture* texture);
+
  private:
+  // Draw-time flush: sends the GL what changed since the last draw.
+  void Flush(int vertexCount, const uint8_t* vertices, int stride);
+  void ApplyRenderStates();
+  void ApplyStage();
+  void ApplyMatricesAndLights();
+  void ApplyMaterial();
+  void ApplyColorMaterial();
+  void ApplyTexture();
+  void ApplyArrays(int vertexCount, const uint8_t* vertices, int stride);
+  void InvalidateGlState();
   GfxResult Configure(const GfxPresentParams& params);
   GfxResult BuildFramebuffers();
   void DestroyFramebuffers();
   void PlaceWindow();
   void Resolve();
   void BlitToWindow();
-  void LoadMatrices();
   void ApplyViewport();
   GfxResult CheckGlError();
 
@@ -211,6 +307,27 @@ class GlDevice : public GfxDevice {
   GLuint colorRb_ = 0;
   GLuint depthRb_ = 0;
   GLuint resolveColorRb_ = 0;
+
+  // What the GL holds, as device values; `force_` sends everything at the next flush.
+  bool force_ = true;
+  bool renderStatesDirty_ = true;
+  bool stageDirty_ = true;
+  bool projectionDirty_ = true;
+  bool viewDirty_ = true;
+  bool worldDirty_ = true;
+  bool lightsDirty_ = true;
+  bool materialDirty_ = true;
+  uint32_t appliedRs_[kGfxRenderStateCount] = {};
+  uint32_t appliedStage_[kGfxStageStateCount] = {};
+  GLenum appliedColorMaterial_ = 0;  // 0: off
+  bool appliedTexturing_ = false;
+  GLuint appliedTexture_ = 0;
+  uint32_t appliedFvf_ = 0;
+  int stateChanges_ = 0;
+  bool bgraColors_ = false;  // vertex colours can be read as B, G, R, A bytes directly
+  std::vector<uint8_t> swizzled_;
+  GlTexture* textures_[kGfxMaxTextureStages] = {};
+  std::vector<GlTexture*> liveTextures_;
 };
 
 class GlAdapter : public GfxAdapter {
@@ -405,6 +522,11 @@ GlDevice::GlDevice(GlAdapter* adapter, WindowHandle* window, SDL_GLContext conte
 
 GlDevice::~GlDevice() {
   SDL_GL_MakeCurrent(window_->sdl, context_);
+  for (GlTexture* t : liveTextures_) {
+    glDeleteTextures(1, &t->name_);
+    t->name_ = 0;
+    t->device_ = nullptr;
+  }
   DestroyFramebuffers();
   SDL_GL_DeleteContext(context_);
   adapter_->Release();
@@ -429,7 +551,7 @@ GfxResult GlDevice::Configure(const GfxPresentParams& params) {
   glClear(GL_COLOR_BUFFER_BIT);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
   ApplyViewport();
-  LoadMatrices();
+  InvalidateGlState();
   SDL_GL_SetSwapInterval(params_.windowed ? 0 : 1);
   return CheckGlError();
 }
@@ -593,33 +715,19 @@ GfxResult GlDevice::Clear(int rectCount, const GfxRect* rects, uint32_t flags, G
     glClear(bits);
   }
   glDisable(GL_SCISSOR_TEST);
-  glDepthMask(state_.renderStates[kGfxRsZWriteEnable] ? GL_TRUE : GL_FALSE);
-  glStencilMask(state_.renderStates[kGfxRsStencilWriteMask]);
+  // Back to what the state cache believes the GL holds.
+  glDepthMask(force_ || appliedRs_[kGfxRsZWriteEnable] ? GL_TRUE : GL_FALSE);
+  glStencilMask(force_ ? ~0u : appliedRs_[kGfxRsStencilWriteMask]);
   return CheckGlError();
 }
 
 GfxResult GlDevice::SetTransform(GfxTransform kind, const GfxMatrix& matrix) {
   GfxResult r = state_.SetTransform(kind, matrix);
-  if (r == kGfxOk) LoadMatrices();
+  if (r != kGfxOk) return r;
+  if (kind == kGfxTransformProjection) projectionDirty_ = true;
+  if (kind == kGfxTransformView) viewDirty_ = true;
+  if (kind == kGfxTransformWorld) worldDirty_ = true;
   return r;
-}
-
-void GlDevice::LoadMatrices() {
-  // Row-major row-vector matrices have the memory of GL's column-major column-vector ones.
-  GfxMatrix modelView =
-      GfxMultiply(state_.transforms[kGfxTransformWorld], state_.transforms[kGfxTransformView]);
-  // Projection times F, F = diag(1, -1, 2, 1) with -1 in row 3, column 2: y' = -y for the
-  // top-down framebuffers, z' = 2z - w for GL's clip depth.
-  GfxMatrix p = state_.transforms[kGfxTransformProjection];
-  for (int r = 0; r < 4; ++r) {
-    float* row = p.m + r * 4;
-    row[1] = -row[1];
-    row[2] = 2.0f * row[2] - row[3];
-  }
-  glMatrixMode(GL_PROJECTION);
-  glLoadMatrixf(p.m);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadMatrixf(modelView.m);
 }
 
 GfxResult GlDevice::SetViewport(const GfxViewport& viewport) {
@@ -692,6 +800,594 @@ GfxResult GlDevice::ReadPresented(int x, int y, int width, int height, GfxColor*
       out[static_cast<size_t>(row) * width + i] = src[i] | 0xFF000000u;
   }
   return CheckGlError();
+}
+
+// ---- Textures ----
+
+GlTexture::GlTexture(GlDevice* device, GLuint name, const GfxSurfaceDesc& desc, int levels)
+    : device_(device), name_(name), desc_(desc) {
+  int w = desc.width, h = desc.height;
+  for (int l = 0; l < levels; ++l) {
+    Level level;
+    level.width = w;
+    level.height = h;
+    level.pitch = GfxLevelPitch(desc.format, w);
+    levels_.push_back(std::move(level));
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+}
+
+GlTexture::~GlTexture() {
+  if (device_ != nullptr) device_->Forget(this);
+}
+
+GfxResult GlTexture::GetLevelDesc(int level, GfxSurfaceDesc* desc) {
+  if (desc == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
+  *desc = desc_;
+  desc->width = levels_[level].width;
+  desc->height = levels_[level].height;
+  return kGfxOk;
+}
+
+GfxResult GlTexture::LockRect(int level, GfxLockedRect* locked) {
+  if (locked == nullptr || level < 0 || level >= GetLevelCount() || device_ == nullptr) {
+    return kGfxErrInvalidCall;
+  }
+  Level& l = levels_[level];
+  if (desc_.pool == kGfxPoolDefault || l.locked) return kGfxErrInvalidCall;
+  // The copy is made on the first lock and kept: it is what a later lock hands out again.
+  if (l.bytes.empty()) l.bytes.assign(static_cast<size_t>(l.pitch) * l.height, 0);
+  l.locked = true;
+  locked->pitch = l.pitch;
+  locked->bits = l.bytes.data();
+  return kGfxOk;
+}
+
+GfxResult GlTexture::UnlockRect(int level) {
+  if (level < 0 || level >= GetLevelCount() || !levels_[level].locked) return kGfxErrInvalidCall;
+  levels_[level].locked = false;
+  if (device_ != nullptr) device_->Upload(this, level);
+  return kGfxOk;
+}
+
+GfxResult GlDevice::CreateTexture(int width, int height, int levels, uint32_t usage,
+                                  GfxFormat format, GfxPool pool, GfxTexture** texture) {
+  const GlTexelFormat f = TexelFormatOf(format);
+  if (texture == nullptr || width < 1 || height < 1 || levels < 0 || f.internal == 0 ||
+      ((usage & kGfxUsageRenderTarget) != 0) != (pool == kGfxPoolDefault)) {
+    return kGfxErrInvalidCall;
+  }
+  const int full = GfxFullChainLevels(width, height);
+  if (levels == 0 || levels > full) levels = full;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  int w = width, h = height;
+  for (int l = 0; l < levels; ++l) {
+    glTexImage2D(GL_TEXTURE_2D, l, f.internal, w, h, 0, f.format, f.type, nullptr);
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  // Only the levels that exist count, so a one-level texture is complete under a mip filter.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  GlTexture* t =
+      new GlTexture(this, name, GfxSurfaceDesc{format, usage, pool, width, height}, levels);
+  // GL's own starting values; the first draw with the texture replaces them.
+  t->magFilter_ = GL_LINEAR;
+  t->minFilter_ = GL_NEAREST_MIPMAP_LINEAR;
+  t->wrapS_ = t->wrapT_ = GL_REPEAT;
+  glBindTexture(GL_TEXTURE_2D, appliedTexture_);
+  GfxResult r = CheckGlError();
+  if (r != kGfxOk) {
+    t->Release();
+    return r;
+  }
+  liveTextures_.push_back(t);
+  *texture = t;
+  return kGfxOk;
+}
+
+void GlDevice::Upload(GlTexture* t, int level) {
+  const GlTexture::Level& l = t->levels_[level];
+  const GlTexelFormat f = TexelFormatOf(t->desc_.format);
+  glBindTexture(GL_TEXTURE_2D, t->name_);
+  // Rows of the copy are padded to 4 bytes, which is GL's unpack alignment.
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, l.width, l.height, f.format, f.type, l.bytes.data());
+  glBindTexture(GL_TEXTURE_2D, appliedTexture_);
+}
+
+void GlDevice::Forget(GlTexture* t) {
+  for (GlTexture*& bound : textures_) {
+    if (bound == t) bound = nullptr;
+  }
+  if (appliedTexture_ == t->name_) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    appliedTexture_ = 0;
+  }
+  glDeleteTextures(1, &t->name_);
+  liveTextures_.erase(std::remove(liveTextures_.begin(), liveTextures_.end(), t),
+                      liveTextures_.end());
+}
+
+GfxResult GlDevice::SetTexture(int stage, GfxTexture* texture) {
+  if (stage < 0 || stage >= kGfxMaxTextureStages) return kGfxErrInvalidCall;
+  GlTexture* t = static_cast<GlTexture*>(texture);
+  if (t != nullptr && t->device_ != this) return kGfxErrInvalidCall;
+  textures_[stage] = t;
+  return kGfxOk;
+}
+
+// ---- Draw-time flush ----
+
+GLenum CompareGl(uint32_t f) {
+  static const GLenum kMap[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+  return f >= kGfxCmpNever && f <= kGfxCmpAlways ? kMap[f - kGfxCmpNever] : GL_ALWAYS;
+}
+
+GLenum BlendGl(uint32_t b) {
+  static const GLenum kMap[] = {GL_ZERO,      GL_ONE,
+                                GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
+                                GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR};
+  return b >= kGfxBlendZero && b <= kGfxBlendInvDestColor ? kMap[b - kGfxBlendZero] : GL_ONE;
+}
+
+GLenum StencilOpGl(uint32_t op) {
+  static const GLenum kMap[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT};
+  return op >= kGfxStencilKeep && op <= kGfxStencilInvert ? kMap[op - kGfxStencilKeep] : GL_KEEP;
+}
+
+void SetEnabled(GLenum cap, bool on) {
+  if (on) {
+    glEnable(cap);
+  } else {
+    glDisable(cap);
+  }
+}
+
+void ColorOf(GfxColor c, GLfloat out[4]) {
+  out[0] = ((c >> 16) & 0xFF) / 255.0f;
+  out[1] = ((c >> 8) & 0xFF) / 255.0f;
+  out[2] = (c & 0xFF) / 255.0f;
+  out[3] = (c >> 24) / 255.0f;
+}
+
+void ColorOf(const GfxColorValue& c, GLfloat out[4]) {
+  out[0] = c.r;
+  out[1] = c.g;
+  out[2] = c.b;
+  out[3] = c.a;
+}
+
+void GlDevice::InvalidateGlState() {
+  force_ = true;
+  renderStatesDirty_ = stageDirty_ = projectionDirty_ = viewDirty_ = worldDirty_ = true;
+  lightsDirty_ = materialDirty_ = true;
+  for (GlTexture*& t : textures_) t = nullptr;
+  // Settings no device state controls, made once.
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  glHint(GL_FOG_HINT, GL_NICEST);
+  glFogi(GL_FOG_COORD_SRC, GL_FRAGMENT_DEPTH);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+  glDisable(GL_COLOR_MATERIAL);
+  appliedColorMaterial_ = 0;
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_TEXTURE_2D);
+  appliedTexturing_ = false;
+  appliedTexture_ = 0;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glNormal3f(0.0f, 0.0f, 0.0f);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  glTexCoord2f(0.0f, 0.0f);
+  appliedFvf_ = kGfxFvfXyz;
+  glFrontFace(GL_CCW);
+  // The device shades a flat triangle with its first vertex's colour, GL with its last one's
+  // unless told otherwise.
+  using ProvokingVertexFn = void(APIENTRY*)(GLenum);
+  auto provoking = reinterpret_cast<ProvokingVertexFn>(SDL_GL_GetProcAddress("glProvokingVertex"));
+  if (provoking == nullptr) {
+    provoking = reinterpret_cast<ProvokingVertexFn>(SDL_GL_GetProcAddress("glProvokingVertexEXT"));
+  }
+  if (provoking != nullptr) provoking(0x8E4D);  // GL_FIRST_VERTEX_CONVENTION
+  bgraColors_ =
+      HasExtension("GL_ARB_vertex_array_bgra") || HasExtension("GL_EXT_vertex_array_bgra");
+}
+
+void GlDevice::ApplyRenderStates() {
+  const uint32_t* rs = state_.renderStates;
+  uint32_t* had = appliedRs_;
+  // A group of states that go to the GL in one call; true when one of them changed.
+  auto changed = [&](std::initializer_list<GfxRenderState> group) {
+    bool any = force_;
+    for (GfxRenderState s : group) any = any || rs[s] != had[s];
+    if (!any) return false;
+    for (GfxRenderState s : group) had[s] = rs[s];
+    ++stateChanges_;
+    return true;
+  };
+  if (changed({kGfxRsZEnable})) SetEnabled(GL_DEPTH_TEST, rs[kGfxRsZEnable] != 0);
+  if (changed({kGfxRsZWriteEnable})) glDepthMask(rs[kGfxRsZWriteEnable] ? GL_TRUE : GL_FALSE);
+  if (changed({kGfxRsZFunc})) glDepthFunc(CompareGl(rs[kGfxRsZFunc]));
+  if (changed({kGfxRsStencilEnable})) SetEnabled(GL_STENCIL_TEST, rs[kGfxRsStencilEnable] != 0);
+  if (changed({kGfxRsStencilFunc, kGfxRsStencilRef, kGfxRsStencilMask})) {
+    glStencilFunc(CompareGl(rs[kGfxRsStencilFunc]), static_cast<GLint>(rs[kGfxRsStencilRef]),
+                  rs[kGfxRsStencilMask]);
+  }
+  if (changed({kGfxRsStencilFail, kGfxRsStencilZFail, kGfxRsStencilPass})) {
+    glStencilOp(StencilOpGl(rs[kGfxRsStencilFail]), StencilOpGl(rs[kGfxRsStencilZFail]),
+                StencilOpGl(rs[kGfxRsStencilPass]));
+  }
+  if (changed({kGfxRsStencilWriteMask})) glStencilMask(rs[kGfxRsStencilWriteMask]);
+  if (changed({kGfxRsAlphaTestEnable})) {
+    SetEnabled(GL_ALPHA_TEST, rs[kGfxRsAlphaTestEnable] != 0);
+  }
+  if (changed({kGfxRsAlphaFunc, kGfxRsAlphaRef})) {
+    glAlphaFunc(CompareGl(rs[kGfxRsAlphaFunc]), (rs[kGfxRsAlphaRef] & 0xFF) / 255.0f);
+  }
+  if (changed({kGfxRsDitherEnable})) SetEnabled(GL_DITHER, rs[kGfxRsDitherEnable] != 0);
+  if (changed({kGfxRsAlphaBlendEnable})) SetEnabled(GL_BLEND, rs[kGfxRsAlphaBlendEnable] != 0);
+  if (changed({kGfxRsSrcBlend, kGfxRsDestBlend})) {
+    glBlendFunc(BlendGl(rs[kGfxRsSrcBlend]), BlendGl(rs[kGfxRsDestBlend]));
+  }
+  if (changed({kGfxRsLighting})) SetEnabled(GL_LIGHTING, rs[kGfxRsLighting] != 0);
+  if (changed({kGfxRsAmbient})) {
+    GLfloat c[4];
+    ColorOf(rs[kGfxRsAmbient], c);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+  }
+  if (changed({kGfxRsCullMode})) {
+    // The framebuffers hold the picture upside down for GL, so a winding that looks
+    // counter-clockwise on the screen is clockwise to GL: dropping the screen's
+    // counter-clockwise faces drops GL's back faces.
+    const uint32_t cull = rs[kGfxRsCullMode];
+    SetEnabled(GL_CULL_FACE, cull == kGfxCullCcw || cull == kGfxCullCw);
+    if (cull == kGfxCullCcw) glCullFace(GL_BACK);
+    if (cull == kGfxCullCw) glCullFace(GL_FRONT);
+  }
+  if (changed({kGfxRsShadeMode})) {
+    glShadeModel(rs[kGfxRsShadeMode] == kGfxShadeFlat ? GL_FLAT : GL_SMOOTH);
+  }
+  if (changed({kGfxRsFillMode})) {
+    const uint32_t fill = rs[kGfxRsFillMode];
+    glPolygonMode(GL_FRONT_AND_BACK, fill == kGfxFillPoint       ? GL_POINT
+                                     : fill == kGfxFillWireframe ? GL_LINE
+                                                                 : GL_FILL);
+  }
+  if (changed({kGfxRsFogEnable})) SetEnabled(GL_FOG, rs[kGfxRsFogEnable] != 0);
+  if (changed({kGfxRsFogColor})) {
+    GLfloat c[4];
+    ColorOf(rs[kGfxRsFogColor], c);
+    glFogfv(GL_FOG_COLOR, c);
+  }
+  if (changed({kGfxRsFogTableMode, kGfxRsFogVertexMode})) {
+    // Only one ramp exists here; a table mode wins, as it does on the device.
+    uint32_t mode =
+        rs[kGfxRsFogTableMode] != kGfxFogNone ? rs[kGfxRsFogTableMode] : rs[kGfxRsFogVertexMode];
+    glFogi(GL_FOG_MODE, mode == kGfxFogExp ? GL_EXP : mode == kGfxFogExp2 ? GL_EXP2 : GL_LINEAR);
+  }
+  if (changed({kGfxRsFogStart, kGfxRsFogEnd})) {
+    glFogf(GL_FOG_START, GfxBitsFloat(rs[kGfxRsFogStart]));
+    glFogf(GL_FOG_END, GfxBitsFloat(rs[kGfxRsFogEnd]));
+  }
+  if (changed({kGfxRsSpecularEnable})) {
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                  rs[kGfxRsSpecularEnable] ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
+    materialDirty_ = true;  // the material's specular colour counts only while this is on
+  }
+  if (changed({kGfxRsLocalViewer})) {
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, rs[kGfxRsLocalViewer] ? GL_TRUE : GL_FALSE);
+  }
+  if (changed({kGfxRsNormalizeNormals})) {
+    SetEnabled(GL_NORMALIZE, rs[kGfxRsNormalizeNormals] != 0);
+  }
+}
+
+// Stage 0's colour and alpha operations as a GL combiner; the current colour of stage 0 is
+// the diffuse colour.
+void GlDevice::ApplyStage() {
+  const uint32_t* ts = state_.stageStates[0];
+  bool any = force_;
+  for (int s = kGfxTssColorOp; s <= kGfxTssAlphaArg2; ++s) any = any || ts[s] != appliedStage_[s];
+  if (!any) return;
+  for (int s = kGfxTssColorOp; s <= kGfxTssAlphaArg2; ++s) appliedStage_[s] = ts[s];
+  ++stateChanges_;
+  auto source = [](uint32_t arg) -> GLenum {
+    return arg == kGfxTaTexture ? GL_TEXTURE : GL_PRIMARY_COLOR;
+  };
+  struct Combine {
+    GLenum op, src0, src1;
+  };
+  auto combine = [&](uint32_t op, uint32_t arg1, uint32_t arg2) {
+    switch (op) {
+      case kGfxTopSelectArg1:
+        return Combine{GL_REPLACE, source(arg1), source(arg1)};
+      case kGfxTopSelectArg2:
+        return Combine{GL_REPLACE, source(arg2), source(arg2)};
+      case kGfxTopDisable:
+        return Combine{GL_REPLACE, GLenum(GL_PRIMARY_COLOR), GLenum(GL_PRIMARY_COLOR)};
+      default:
+        return Combine{GL_MODULATE, source(arg1), source(arg2)};
+    }
+  };
+  const Combine rgb = combine(ts[kGfxTssColorOp], ts[kGfxTssColorArg1], ts[kGfxTssColorArg2]);
+  const Combine alpha = combine(ts[kGfxTssAlphaOp], ts[kGfxTssAlphaArg1], ts[kGfxTssAlphaArg2]);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, rgb.op);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, rgb.src0);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, rgb.src1);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, alpha.op);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, alpha.src0);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, alpha.src1);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+}
+
+void GlDevice::ApplyMatricesAndLights() {
+  if (projectionDirty_) {
+    // Projection times F, F = diag(1, -1, 2, 1) with -1 in row 3, column 2: y' = -y for the
+    // top-down framebuffers, z' = 2z - w for GL's clip depth. Row-major row-vector matrices
+    // have the memory of GL's column-major column-vector ones.
+    GfxMatrix p = state_.transforms[kGfxTransformProjection];
+    for (int r = 0; r < 4; ++r) {
+      float* row = p.m + r * 4;
+      row[1] = -row[1];
+      row[2] = 2.0f * row[2] - row[3];
+    }
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(p.m);
+    glMatrixMode(GL_MODELVIEW);
+    projectionDirty_ = false;
+    ++stateChanges_;
+  }
+  if (viewDirty_ || lightsDirty_) {
+    // Lights are given in world space and GL takes them through the current modelview, so
+    // they are specified under the view alone.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(state_.transforms[kGfxTransformView].m);
+    for (int i = 0; i < kGfxMaxLights; ++i) {
+      const GLenum id = GL_LIGHT0 + i;
+      SetEnabled(id, state_.lightEnabled[i]);
+      if (!state_.lightEnabled[i]) continue;
+      const GfxLight& l = state_.lights[i];
+      GLfloat c[4];
+      ColorOf(l.diffuse, c);
+      glLightfv(id, GL_DIFFUSE, c);
+      ColorOf(l.ambient, c);
+      glLightfv(id, GL_AMBIENT, c);
+      ColorOf(l.specular, c);
+      glLightfv(id, GL_SPECULAR, c);
+      if (l.type == kGfxLightDirectional) {
+        // The device gives the way the light travels; GL wants the way towards the light.
+        const GLfloat towards[4] = {-l.direction.x, -l.direction.y, -l.direction.z, 0.0f};
+        glLightfv(id, GL_POSITION, towards);
+        glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+      } else {
+        const GLfloat at[4] = {l.position.x, l.position.y, l.position.z, 1.0f};
+        glLightfv(id, GL_POSITION, at);
+        // The range has no GL counterpart: a point light reaches every distance here.
+        float a0 = std::max(l.attenuation0, 0.0f), a1 = std::max(l.attenuation1, 0.0f),
+              a2 = std::max(l.attenuation2, 0.0f);
+        if (a0 == 0.0f && a1 == 0.0f && a2 == 0.0f) a0 = 1.0f;
+        glLightf(id, GL_CONSTANT_ATTENUATION, a0);
+        glLightf(id, GL_LINEAR_ATTENUATION, a1);
+        glLightf(id, GL_QUADRATIC_ATTENUATION, a2);
+        if (l.type == kGfxLightSpot) {
+          const GLfloat dir[3] = {l.direction.x, l.direction.y, l.direction.z};
+          glLightfv(id, GL_SPOT_DIRECTION, dir);
+          glLightf(id, GL_SPOT_CUTOFF, std::clamp(l.phi * 28.6478898f, 0.0f, 90.0f));
+          glLightf(id, GL_SPOT_EXPONENT, std::clamp(l.falloff, 0.0f, 128.0f));
+        } else {
+          glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+        }
+      }
+    }
+    viewDirty_ = lightsDirty_ = false;
+    worldDirty_ = true;
+    ++stateChanges_;
+  }
+  if (worldDirty_) {
+    GfxMatrix modelView =
+        GfxMultiply(state_.transforms[kGfxTransformWorld], state_.transforms[kGfxTransformView]);
+    glLoadMatrixf(modelView.m);
+    worldDirty_ = false;
+    ++stateChanges_;
+  }
+}
+
+void GlDevice::ApplyColorMaterial() {
+  // Vertex colours stand in for the material's diffuse (and ambient) colour only when the
+  // vertices have one.
+  const uint32_t* rs = state_.renderStates;
+  GLenum want = 0;
+  if (rs[kGfxRsColorVertex] && (state_.fvf & kGfxFvfDiffuse)) {
+    const bool diffuse = rs[kGfxRsDiffuseMaterialSource] == kGfxMcsColor1;
+    const bool ambient = rs[kGfxRsAmbientMaterialSource] == kGfxMcsColor1;
+    want = diffuse && ambient ? GL_AMBIENT_AND_DIFFUSE
+           : diffuse          ? GL_DIFFUSE
+           : ambient          ? GL_AMBIENT
+                              : 0;
+  }
+  if (want == appliedColorMaterial_) return;
+  ++stateChanges_;
+  if (want != 0) {
+    glColorMaterial(GL_FRONT_AND_BACK, want);
+    glEnable(GL_COLOR_MATERIAL);
+  } else {
+    glDisable(GL_COLOR_MATERIAL);
+  }
+  // While tracking, GL wrote vertex colours into the material; put the real one back.
+  materialDirty_ = true;
+  appliedColorMaterial_ = want;
+}
+
+void GlDevice::ApplyMaterial() {
+  if (!materialDirty_) return;
+  materialDirty_ = false;
+  ++stateChanges_;
+  const GfxMaterial& m = state_.material;
+  GLfloat c[4];
+  ColorOf(m.diffuse, c);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, c);
+  ColorOf(m.ambient, c);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, c);
+  ColorOf(state_.renderStates[kGfxRsSpecularEnable] ? m.specular : GfxColorValue{}, c);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c);
+  ColorOf(m.emissive, c);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
+}
+
+void GlDevice::ApplyTexture() {
+  GlTexture* t = textures_[0];
+  const uint32_t* ts = state_.stageStates[0];
+  const bool texturing = t != nullptr && ts[kGfxTssColorOp] != kGfxTopDisable;
+  if (texturing != appliedTexturing_ || force_) {
+    SetEnabled(GL_TEXTURE_2D, texturing);
+    appliedTexturing_ = texturing;
+    ++stateChanges_;
+  }
+  if (!texturing) return;
+  if (t->name_ != appliedTexture_) {
+    glBindTexture(GL_TEXTURE_2D, t->name_);
+    appliedTexture_ = t->name_;
+    ++stateChanges_;
+  }
+  // The stage's sampler goes to whichever texture is bound, and only where it differs.
+  const bool linearMin = ts[kGfxTssMinFilter] == kGfxFilterLinear;
+  GLint min = linearMin ? GL_LINEAR : GL_NEAREST;
+  if (ts[kGfxTssMipFilter] == kGfxFilterPoint) {
+    min = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  } else if (ts[kGfxTssMipFilter] == kGfxFilterLinear) {
+    min = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+  }
+  const GLint mag = ts[kGfxTssMagFilter] == kGfxFilterLinear ? GL_LINEAR : GL_NEAREST;
+  auto wrap = [](uint32_t a) { return a == kGfxAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT; };
+  const GLint s = wrap(ts[kGfxTssAddressU]), tw = wrap(ts[kGfxTssAddressV]);
+  if (min != t->minFilter_ || mag != t->magFilter_ || s != t->wrapS_ || tw != t->wrapT_) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, s);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, tw);
+    t->minFilter_ = min;
+    t->magFilter_ = mag;
+    t->wrapS_ = s;
+    t->wrapT_ = tw;
+    ++stateChanges_;
+  }
+}
+
+void GlDevice::ApplyArrays(int vertexCount, const uint8_t* v, int stride) {
+  const uint32_t fvf = state_.fvf;
+  if (fvf != appliedFvf_) {
+    const uint32_t had = appliedFvf_;
+    appliedFvf_ = fvf;
+    ++stateChanges_;
+    auto arrays = [&](uint32_t bit, GLenum array) {
+      if ((fvf & bit) != (had & bit)) {
+        if (fvf & bit) {
+          glEnableClientState(array);
+        } else {
+          glDisableClientState(array);
+        }
+      }
+    };
+    arrays(kGfxFvfNormal, GL_NORMAL_ARRAY);
+    arrays(kGfxFvfDiffuse, GL_COLOR_ARRAY);
+    arrays(kGfxFvfTex1, GL_TEXTURE_COORD_ARRAY);
+    // What the device uses for parts the vertices lack: no normal, white, texel (0, 0).
+    if (!(fvf & kGfxFvfNormal)) glNormal3f(0.0f, 0.0f, 0.0f);
+    if (!(fvf & kGfxFvfDiffuse)) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (!(fvf & kGfxFvfTex1)) glTexCoord2f(0.0f, 0.0f);
+  }
+  int offset = 12;
+  glVertexPointer(3, GL_FLOAT, stride, v);
+  if (fvf & kGfxFvfNormal) {
+    glNormalPointer(GL_FLOAT, stride, v + offset);
+    offset += 12;
+  }
+  if (fvf & kGfxFvfDiffuse) {
+    if (bgraColors_) {
+      glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, v + offset);
+    } else {
+      // Colours are B, G, R, A bytes; without BGRA arrays they go through an R, G, B, A copy.
+      swizzled_.resize(static_cast<size_t>(vertexCount) * 4);
+      for (int i = 0; i < vertexCount; ++i) {
+        const uint8_t* c = v + static_cast<size_t>(i) * stride + offset;
+        uint8_t* out = swizzled_.data() + static_cast<size_t>(i) * 4;
+        out[0] = c[2];
+        out[1] = c[1];
+        out[2] = c[0];
+        out[3] = c[3];
+      }
+      glColorPointer(4, GL_UNSIGNED_BYTE, 0, swizzled_.data());
+    }
+    offset += 4;
+  }
+  if (fvf & kGfxFvfTex1) glTexCoordPointer(2, GL_FLOAT, stride, v + offset);
+}
+
+void GlDevice::Flush(int vertexCount, const uint8_t* vertices, int stride) {
+  if (renderStatesDirty_ || force_) ApplyRenderStates();
+  if (stageDirty_ || force_) ApplyStage();
+  renderStatesDirty_ = stageDirty_ = false;
+  ApplyMatricesAndLights();
+  ApplyColorMaterial();
+  ApplyMaterial();
+  ApplyTexture();
+  force_ = false;
+  ApplyArrays(vertexCount, vertices, stride);
+}
+
+GLenum PrimitiveGl(GfxPrimitiveType type) {
+  switch (type) {
+    case kGfxPrimPointList:
+      return GL_POINTS;
+    case kGfxPrimLineList:
+      return GL_LINES;
+    case kGfxPrimLineStrip:
+      return GL_LINE_STRIP;
+    case kGfxPrimTriangleList:
+      return GL_TRIANGLES;
+    case kGfxPrimTriangleStrip:
+      return GL_TRIANGLE_STRIP;
+    default:
+      return GL_TRIANGLE_FAN;
+  }
+}
+
+GfxResult GlDevice::DrawPrimitiveUP(GfxPrimitiveType type, int primitiveCount, const void* vertices,
+                                    int stride) {
+  GfxResult r = GfxValidateDraw(state_, type, primitiveCount, vertices, stride);
+  if (r != kGfxOk) return r;
+  const int count = GfxVerticesOf(type, primitiveCount);
+  Flush(count, static_cast<const uint8_t*>(vertices), stride);
+  glDrawArrays(PrimitiveGl(type), 0, count);
+  return kGfxOk;
+}
+
+GfxResult GlDevice::DrawIndexedPrimitiveUP(GfxPrimitiveType type, int minVertexIndex,
+                                           int numVertices, int primitiveCount, const void* indices,
+                                           GfxFormat indexFormat, const void* vertices,
+                                           int stride) {
+  GfxResult r = GfxValidateIndexedDraw(state_, type, minVertexIndex, numVertices, primitiveCount,
+                                       indices, indexFormat, vertices, stride);
+  if (r != kGfxOk) return r;
+  Flush(minVertexIndex + numVertices, static_cast<const uint8_t*>(vertices), stride);
+  glDrawElements(PrimitiveGl(type), GfxVerticesOf(type, primitiveCount),
+                 indexFormat == kGfxFmtIndex16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+  return kGfxOk;
 }
 
 }  // namespace

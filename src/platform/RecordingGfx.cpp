@@ -178,6 +178,7 @@ RecordingDevice::RecordingDevice(RecordingGfx* owner, const GfxPresentParams& pa
 }
 
 RecordingDevice::~RecordingDevice() {
+  for (RecordingTexture* t : liveTextures_) t->device_ = nullptr;
   --owner_->liveDevices;
   if (owner_->device_ == this) owner_->device_ = nullptr;
 }
@@ -190,6 +191,7 @@ void RecordingDevice::Allocate() {
       params_.enableAutoDepthStencil && GfxDepthHasStencil(params_.autoDepthStencilFormat) ? n : 0,
       0u);
   state_.Reset(width(), height(), params_.enableAutoDepthStencil);
+  for (RecordingTexture*& t : textures_) t = nullptr;
 }
 
 GfxResult RecordingDevice::Log(RecordedCall call) {
@@ -409,6 +411,167 @@ GfxResult RecordingDevice::ReadPresented(int x, int y, int width, int height, Gf
 GfxResult RecordingDevice::ReadDepth(int x, int y, int width, int height, float* out) {
   if (depth_.empty()) return kGfxErrNotAvailable;
   return CopyRect(depth_, this->width(), this->height(), x, y, width, height, out);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+RecordingTexture::RecordingTexture(RecordingGfx* owner, RecordingDevice* device, int id,
+                                   const GfxSurfaceDesc& desc, int levels)
+    : owner_(owner), device_(device), id_(id), desc_(desc) {
+  int w = desc.width, h = desc.height;
+  for (int l = 0; l < levels; ++l) {
+    Level level;
+    level.width = w;
+    level.height = h;
+    level.pitch = GfxLevelPitch(desc.format, w);
+    if (desc.pool != kGfxPoolDefault) {
+      level.bytes.assign(static_cast<size_t>(level.pitch) * h, 0);
+    }
+    levels_.push_back(std::move(level));
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  ++owner_->liveTextures;
+  if (desc.pool == kGfxPoolDefault) ++owner_->liveDefaultPoolObjects;
+}
+
+RecordingTexture::~RecordingTexture() {
+  --owner_->liveTextures;
+  if (desc_.pool == kGfxPoolDefault) --owner_->liveDefaultPoolObjects;
+  if (device_ == nullptr) return;
+  for (RecordingTexture*& t : device_->textures_) {
+    if (t == this) t = nullptr;
+  }
+  std::vector<RecordingTexture*>& live = device_->liveTextures_;
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+GfxResult RecordingTexture::GetLevelDesc(int level, GfxSurfaceDesc* desc) {
+  if (desc == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
+  *desc = desc_;
+  desc->width = levels_[level].width;
+  desc->height = levels_[level].height;
+  return kGfxOk;
+}
+
+GfxResult RecordingTexture::LockRect(int level, GfxLockedRect* locked) {
+  if (locked == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
+  Level& l = levels_[level];
+  if (desc_.pool == kGfxPoolDefault || l.locked) return kGfxErrInvalidCall;
+  l.locked = true;
+  ++lockCount_;
+  locked->pitch = l.pitch;
+  locked->bits = l.bytes.data();
+  return kGfxOk;
+}
+
+GfxResult RecordingTexture::UnlockRect(int level) {
+  if (level < 0 || level >= GetLevelCount() || !levels_[level].locked) return kGfxErrInvalidCall;
+  levels_[level].locked = false;
+  return kGfxOk;
+}
+
+GfxResult RecordingDevice::CreateTexture(int width, int height, int levels, uint32_t usage,
+                                         GfxFormat format, GfxPool pool, GfxTexture** texture) {
+  RecordedCall call(kRecCreateTexture);
+  call.index = width;
+  call.subIndex = height;
+  call.value = static_cast<uint32_t>(format);
+  if (owner_->FailsNow(kRecEntryCreateTexture)) {
+    call.result = owner_->config.failures[kRecEntryCreateTexture].result;
+  } else if (texture == nullptr || width < 1 || height < 1 || levels < 0 ||
+             GfxFormatBytes(format) == 0 ||
+             ((usage & kGfxUsageRenderTarget) != 0) != (pool == kGfxPoolDefault)) {
+    call.result = kGfxErrInvalidCall;
+  } else {
+    const int full = GfxFullChainLevels(width, height);
+    GfxSurfaceDesc desc{format, usage, pool, width, height};
+    RecordingTexture* t = new RecordingTexture(owner_, this, nextTextureId_++, desc,
+                                               levels == 0 || levels > full ? full : levels);
+    liveTextures_.push_back(t);
+    *texture = t;
+  }
+  return Log(call);
+}
+
+GfxResult RecordingDevice::SetTexture(int stage, GfxTexture* texture) {
+  RecordedCall call(kRecSetTexture);
+  call.index = stage;
+  RecordingTexture* t = static_cast<RecordingTexture*>(texture);
+  call.value = t != nullptr ? static_cast<uint32_t>(t->id()) : 0;
+  if (stage < 0 || stage >= kGfxMaxTextureStages || (t != nullptr && t->device_ != this)) {
+    call.result = kGfxErrInvalidCall;
+  } else {
+    textures_[stage] = t;
+  }
+  return Log(call);
+}
+
+GfxResult RecordingDevice::SetFVF(uint32_t fvf) {
+  RecordedCall call(kRecSetFvf);
+  call.value = fvf;
+  state_.fvf = fvf;
+  return Log(call);
+}
+
+void RecordingDevice::RecordDraw(GfxPrimitiveType type, int primitiveCount, int vertexCount,
+                                 const void* vertices, int stride, const void* indices,
+                                 GfxFormat indexFormat) {
+  RecordedDraw d;
+  d.type = type;
+  d.primitiveCount = primitiveCount;
+  d.vertexCount = vertexCount;
+  d.stride = stride;
+  d.fvf = state_.fvf;
+  d.textureId = textures_[0] != nullptr ? textures_[0]->id() : 0;
+  std::copy(state_.renderStates, state_.renderStates + kGfxRenderStateCount, d.renderStates);
+  std::copy(state_.stageStates[0], state_.stageStates[0] + kGfxStageStateCount, d.stageStates);
+  std::copy(state_.transforms, state_.transforms + kGfxTransformCount, d.transforms);
+  const size_t bytes =
+      std::min(static_cast<size_t>(vertexCount) * stride, RecordedDraw::kMaxCopied);
+  const uint8_t* v = static_cast<const uint8_t*>(vertices);
+  d.vertices.assign(v, v + bytes);
+  if (indices != nullptr) {
+    d.indexCount = GfxVerticesOf(type, primitiveCount);
+    d.indexFormat = indexFormat;
+    const size_t n = std::min(static_cast<size_t>(d.indexCount), RecordedDraw::kMaxCopied);
+    for (size_t i = 0; i < n; ++i) {
+      d.indices.push_back(indexFormat == kGfxFmtIndex16 ? static_cast<const uint16_t*>(indices)[i]
+                                                        : static_cast<const uint32_t*>(indices)[i]);
+    }
+  }
+  owner_->draws.push_back(std::move(d));
+}
+
+GfxResult RecordingDevice::DrawPrimitiveUP(GfxPrimitiveType type, int primitiveCount,
+                                           const void* vertices, int stride) {
+  RecordedCall call(kRecDraw);
+  call.index = type;
+  call.result = GfxValidateDraw(state_, type, primitiveCount, vertices, stride);
+  if (call.result == kGfxOk) {
+    call.value = static_cast<uint32_t>(owner_->draws.size());
+    RecordDraw(type, primitiveCount, GfxVerticesOf(type, primitiveCount), vertices, stride, nullptr,
+               kGfxFmtUnknown);
+  }
+  return Log(call);
+}
+
+GfxResult RecordingDevice::DrawIndexedPrimitiveUP(GfxPrimitiveType type, int minVertexIndex,
+                                                  int numVertices, int primitiveCount,
+                                                  const void* indices, GfxFormat indexFormat,
+                                                  const void* vertices, int stride) {
+  RecordedCall call(kRecDraw);
+  call.index = type;
+  call.result = GfxValidateIndexedDraw(state_, type, minVertexIndex, numVertices, primitiveCount,
+                                       indices, indexFormat, vertices, stride);
+  if (call.result == kGfxOk) {
+    call.value = static_cast<uint32_t>(owner_->draws.size());
+    RecordDraw(type, primitiveCount, minVertexIndex + numVertices, vertices, stride, indices,
+               indexFormat);
+  }
+  return Log(call);
 }
 
 }  // namespace platform

@@ -35,6 +35,10 @@ enum RecordedCallKind : int32_t {
   kRecLightEnable,
   kRecSetMaterial,
   kRecSetViewport,
+  kRecCreateTexture,
+  kRecSetTexture,
+  kRecSetFvf,
+  kRecDraw,  // value: index into RecordingGfx::draws
 };
 
 struct RecordedCall {
@@ -50,6 +54,24 @@ struct RecordedCall {
   GfxRect rect;          // Clear (the first rectangle touched) or viewport as a rectangle
 };
 
+// One draw as the device saw it, with the state it drew under.
+struct RecordedDraw {
+  GfxPrimitiveType type = kGfxPrimTriangleList;
+  int32_t primitiveCount = 0;
+  int32_t vertexCount = 0;  // vertices read (indexed: the vertex range given)
+  int32_t indexCount = 0;   // 0 for a draw without indices
+  GfxFormat indexFormat = kGfxFmtUnknown;
+  int32_t stride = 0;
+  uint32_t fvf = 0;
+  int32_t textureId = 0;  // stage 0; 0 when none is bound
+  uint32_t renderStates[kGfxRenderStateCount] = {};
+  uint32_t stageStates[kGfxStageStateCount] = {};  // stage 0
+  GfxMatrix transforms[kGfxTransformCount] = {};
+  std::vector<uint8_t> vertices;  // the first kMaxCopied bytes
+  std::vector<uint32_t> indices;  // the first kMaxCopied indices
+  static constexpr size_t kMaxCopied = 4096;
+};
+
 // The entry points failures can be injected into.
 enum RecordingEntry : int32_t {
   kRecEntryGetDeviceCaps,
@@ -57,6 +79,7 @@ enum RecordingEntry : int32_t {
   kRecEntryCreateDevice,
   kRecEntryReset,
   kRecEntryPresent,
+  kRecEntryCreateTexture,
   kRecEntryCount
 };
 
@@ -82,6 +105,40 @@ struct RecordingGfxConfig {
 };
 
 class RecordingDevice;
+class RecordingGfx;  // below
+
+// A texture in system memory. Ids count from 1 in creation order.
+class RecordingTexture : public GfxTexture {
+ public:
+  RecordingTexture(RecordingGfx* owner, RecordingDevice* device, int id, const GfxSurfaceDesc& desc,
+                   int levels);
+  ~RecordingTexture() override;
+
+  int GetLevelCount() override { return static_cast<int>(levels_.size()); }
+  GfxResult GetLevelDesc(int level, GfxSurfaceDesc* desc) override;
+  GfxResult LockRect(int level, GfxLockedRect* locked) override;
+  GfxResult UnlockRect(int level) override;
+
+  int id() const { return id_; }
+  int lockCount() const { return lockCount_; }
+  // The bytes of a level, rows `pitch` apart.
+  const std::vector<uint8_t>& LevelBytes(int level) const { return levels_[level].bytes; }
+  int LevelPitch(int level) const { return levels_[level].pitch; }
+
+ private:
+  friend class RecordingDevice;
+  struct Level {
+    int width = 0, height = 0, pitch = 0;
+    bool locked = false;
+    std::vector<uint8_t> bytes;
+  };
+  RecordingGfx* owner_;
+  RecordingDevice* device_;  // null once the device is gone
+  int id_;
+  GfxSurfaceDesc desc_;
+  std::vector<Level> levels_;
+  int lockCount_ = 0;
+};
 
 class RecordingGfx {
  public:
@@ -95,12 +152,14 @@ class RecordingGfx {
 
   RecordingGfxConfig config;
   std::vector<RecordedCall> log;
+  std::vector<RecordedDraw> draws;
   // Parameters of the last CreateDevice or Reset that succeeded.
   GfxPresentParams lastParams;
   GfxVertexProcessing lastProcessing = kGfxSoftwareVertexProcessing;
   // Live objects, for leak checks.
   int liveAdapters = 0;
   int liveDevices = 0;
+  int liveTextures = 0;
   // Objects in the default pool; Reset is refused while any live.
   int liveDefaultPoolObjects = 0;
 
@@ -144,6 +203,15 @@ class RecordingDevice : public GfxDevice {
   GfxResult GetMaterial(GfxMaterial* material) override;
   GfxResult SetViewport(const GfxViewport& viewport) override;
   GfxResult GetViewport(GfxViewport* viewport) override;
+  GfxResult CreateTexture(int width, int height, int levels, uint32_t usage, GfxFormat format,
+                          GfxPool pool, GfxTexture** texture) override;
+  GfxResult SetTexture(int stage, GfxTexture* texture) override;
+  GfxResult SetFVF(uint32_t fvf) override;
+  GfxResult DrawPrimitiveUP(GfxPrimitiveType type, int primitiveCount, const void* vertices,
+                            int stride) override;
+  GfxResult DrawIndexedPrimitiveUP(GfxPrimitiveType type, int minVertexIndex, int numVertices,
+                                   int primitiveCount, const void* indices, GfxFormat indexFormat,
+                                   const void* vertices, int stride) override;
   GfxResult ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadPresented(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadDepth(int x, int y, int width, int height, float* out) override;
@@ -158,11 +226,15 @@ class RecordingDevice : public GfxDevice {
   float Depth(int x, int y) const { return depth_[Index(x, y)]; }
   uint32_t Stencil(int x, int y) const { return stencil_[Index(x, y)]; }
   int presentCount() const { return presentCount_; }
+  RecordingTexture* texture(int stage) const { return textures_[stage]; }
 
  private:
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * width() + x; }
   void Allocate();
   GfxResult Log(RecordedCall call);
+  void RecordDraw(GfxPrimitiveType type, int primitiveCount, int vertexCount, const void* vertices,
+                  int stride, const void* indices, GfxFormat indexFormat);
+  friend class RecordingTexture;
 
   RecordingGfx* owner_;
   GfxPresentParams params_;
@@ -172,6 +244,9 @@ class RecordingDevice : public GfxDevice {
   std::vector<float> depth_;
   std::vector<uint32_t> stencil_;
   int presentCount_ = 0;
+  RecordingTexture* textures_[kGfxMaxTextureStages] = {};
+  std::vector<RecordingTexture*> liveTextures_;
+  int nextTextureId_ = 1;
 };
 
 }  // namespace platform
