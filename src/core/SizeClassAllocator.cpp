@@ -144,10 +144,7 @@ void SizeClassAllocator::Unlink(Region& region) {
   region.link = nullptr;
 }
 
-SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
-  const uint32_t count = static_cast<uint32_t>(kRegionBytes / sizeClass.elementSize);
-  const size_t bytes = size_t{count} * sizeClass.elementSize;
-  const size_t committed = RoundUp(bytes, pageSize_);
+SizeClassAllocator::Region* SizeClassAllocator::TakeSystemBlock(size_t committed) {
   char* base = static_cast<char*>(system_.Take(committed));
   if (base == nullptr) return nullptr;
   Region* region = FindOrAddRegion(reinterpret_cast<uintptr_t>(base));
@@ -155,9 +152,19 @@ SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
     system_.Give(base, committed);
     return nullptr;
   }
-  region->bytes = bytes;
+  *region = Region{};
   region->committed = committed;
   region->base = base;
+  return region;
+}
+
+SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
+  const uint32_t count = static_cast<uint32_t>(kRegionBytes / sizeClass.elementSize);
+  const size_t bytes = size_t{count} * sizeClass.elementSize;
+  Region* region = TakeSystemBlock(RoundUp(bytes, pageSize_));
+  if (region == nullptr) return nullptr;
+  char* base = region->base;
+  region->bytes = bytes;
   region->owner = &sizeClass;
   region->firstRun = base;
   region->inUse = 0;
@@ -178,20 +185,11 @@ void* SizeClassAllocator::Alloc(size_t size) {
   std::lock_guard<std::mutex> hold(lock_);
   if (size > kLargestSmall) {
     if (size > SIZE_MAX - pageSize_) return nullptr;
-    const size_t committed = RoundUp(size, pageSize_);
-    char* base = static_cast<char*>(system_.Take(committed));
-    if (base == nullptr) return nullptr;
-    Region* region = FindOrAddRegion(reinterpret_cast<uintptr_t>(base));
-    if (region == nullptr) {
-      system_.Give(base, committed);
-      return nullptr;
-    }
-    *region = Region{};
+    Region* region = TakeSystemBlock(RoundUp(size, pageSize_));
+    if (region == nullptr) return nullptr;
     region->bytes = size;
-    region->committed = committed;
-    region->base = base;
     region->owner = &largeBlock_;
-    return base;
+    return region->base;
   }
 
   SizeClass& sizeClass = classes_[kSizeTable[size]];

@@ -85,6 +85,9 @@ class SizeClassAllocator {
 
   Region* FindRegion(uintptr_t address) const;
   Region* FindOrAddRegion(uintptr_t address);
+  // Takes `committed` bytes from the system and a cleared region record for them, whose base and
+  // committed size are filled in; null (with nothing kept) when either cannot be had.
+  Region* TakeSystemBlock(size_t committed);
   Region* NewChunk(SizeClass& sizeClass);
   void ReleaseChunk(Region& region);
   static void Unlink(Region& region);
