@@ -76,6 +76,23 @@ INSTANTIATE_TEST_SUITE_P(
                     LameCase{"mpeg25_12k_dual", 12000, 2, "-m d -b 48", false, true}),
     [](const testing::TestParamInfo<LameCase>& info) { return std::string(info.param.name); });
 
+TEST(Layer3Accuracy, HalfAndQuarterRateOutputFollowsTheReference) {
+  TempDir dir;
+  const std::string bytes = layer3test::Lame(dir, layer3test::Transients(44100, 2, 2.0), "-m j -b 128");
+  ASSERT_FALSE(bytes.empty());
+  for (int downsampling : {1, 2}) {
+    const Pcm reference = layer3test::ReferenceDecode(bytes, downsampling);
+    const Pcm ours = layer3test::DecodeAtRate(bytes, downsampling);
+    EXPECT_EQ(ours.rate, 44100 >> downsampling);
+    EXPECT_EQ(ours.samples.size(), reference.samples.size());
+    const mpegtest::Difference d = mpegtest::Compare(ours, reference);
+    std::printf("[ layer III downsampled by %d ] rms %.3f max %d over %zu samples\n", 1 << downsampling, d.rms,
+                d.max, d.compared);
+    EXPECT_LT(d.rms, kLimitedAccuracyRms);
+    EXPECT_GT(d.compared, 0u);
+  }
+}
+
 TEST(Layer3Accuracy, MixedBlocksDecodeLikeTheReference) {
   layer3test::WriterFrame f;
   f.mode = 0;

@@ -32,8 +32,8 @@ struct Decoded {
 
 class CoreRunner {
  public:
-  explicit CoreRunner(const WriterFrame& format) : format_(format) {
-    core_.Reset(format.version, format.rateIndex, format.mode == 3 ? 1 : 2, 0);
+  explicit CoreRunner(const WriterFrame& format, int downsampling = 0) : format_(format) {
+    core_.Reset(format.version, format.rateIndex, format.mode == 3 ? 1 : 2, downsampling);
   }
 
   Decoded Feed(const std::string& bytes, const WriterFrame& f) {
@@ -315,6 +315,24 @@ TEST(MpegLayer3Core, EqualiserOfOneHalfHalvesEveryLine) {
   std::vector<float> ones(576, 1.0f);
   halved.Core().SetEqualiser(ones.data());
   EXPECT_FALSE(halved.Core().EqualiserActive());
+}
+
+TEST(MpegLayer3Core, AtHalfRateTheEqualiserValuesAreAveragedInPairs) {
+  // Values 0.5 for the lower half of the 576: at half rate they cover the lower 144 of the
+  // 288 lines that are transformed, and only those are halved.
+  WriterFrame f;
+  f.mode = 3;
+  for (int i = 0; i < 300; ++i) f.granule[0][0].values[i] = (i * 5 % 7) - 3;
+  const std::string bytes = WriteLayer3Frame(f);
+  ASSERT_FALSE(bytes.empty());
+  CoreRunner flat(f, 1), shaped(f, 1);
+  std::vector<float> values(576, 1.0f);
+  for (int i = 0; i < 288; ++i) values[size_t(i)] = 0.5f;
+  shaped.Core().SetEqualiser(values.data());
+  const Decoded a = flat.Feed(bytes, f);
+  const Decoded b = shaped.Feed(bytes, f);
+  for (int k = 0; k < 288; ++k)
+    ASSERT_FLOAT_EQ(b.lines[0][0][size_t(k)], a.lines[0][0][size_t(k)] * (k < 144 ? 0.5f : 1.0f)) << "line " << k;
 }
 
 }  // namespace
