@@ -73,9 +73,11 @@ std::string MakeFile(const std::string& folder) {
     pcm[size_t(i) * 2 + 1] = int16_t(32767 * (right - noise) * 0.8);
   }
   const std::string raw = folder + "/in.raw", mp3 = folder + "/out.mp3";
-  std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
-  const std::string command = "lame --quiet -t -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 128 '" + raw +
-                              "' '" + mp3 + "'";
+  std::ofstream(raw, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
+  const std::string command =
+      "lame --quiet -t -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 128 '" + raw +
+      "' '" + mp3 + "'";
   if (std::system(command.c_str()) != 0) return std::string();
   std::ifstream in(mp3, std::ios::binary);
   std::stringstream bytes;
@@ -136,7 +138,8 @@ double BestSeconds(F decode, size_t* bytes) {
   for (int run = 0; run < 5; ++run) {
     const auto start = std::chrono::steady_clock::now();
     *bytes = decode();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (s < best) best = s;
   }
   return best;

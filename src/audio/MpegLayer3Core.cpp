@@ -107,9 +107,9 @@ struct SharedTables {
   Float4 scale9[9];
   Float4 dct9Even[5][4];
   Float4 dct9Odd[4][4];
-  float dct6[6][6];     // DCT-IV of 6 points
-  float intensity1[7][2];        // MPEG-1: left and right factors by intensity position
-  float intensity2[2][32][2];    // MPEG-2: by intensity_scale and position
+  float dct6[6][6];            // DCT-IV of 6 points
+  float intensity1[7][2];      // MPEG-1: left and right factors by intensity position
+  float intensity2[2][32][2];  // MPEG-2: by intensity_scale and position
 
   SharedTables() {
     for (int t = 1; t < 32; ++t) {
@@ -121,7 +121,8 @@ struct SharedTables {
     huffman.Add(33, kCount1Tables[1], 16, true);
 
     for (int i = 0; i <= kMaxMagnitude; ++i) pow43[i] = float(std::pow(double(i), 4.0 / 3.0));
-    for (int i = 0; i < kGainRange; ++i) pow2Quarter[i] = float(std::exp2(0.25 * (i - kGainOffset)));
+    for (int i = 0; i < kGainRange; ++i)
+      pow2Quarter[i] = float(std::exp2(0.25 * (i - kGainOffset)));
 
     static const double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
     for (int i = 0; i < 8; ++i) {
@@ -133,18 +134,27 @@ struct SharedTables {
     for (int i = 0; i < 36; ++i) {
       const double normal = std::sin(kPi / 36 * (i + 0.5));
       window[0][i] = float(normal);
-      window[1][i] = float(i < 18 ? normal : i < 24 ? 1.0 : i < 30 ? std::sin(kPi / 12 * (i - 18 + 0.5)) : 0.0);
-      window[3][i] = float(i < 6 ? 0.0 : i < 12 ? std::sin(kPi / 12 * (i - 6 + 0.5)) : i < 18 ? 1.0 : normal);
+      window[1][i] = float(i < 18   ? normal
+                           : i < 24 ? 1.0
+                           : i < 30 ? std::sin(kPi / 12 * (i - 18 + 0.5))
+                                    : 0.0);
+      window[3][i] = float(i < 6    ? 0.0
+                           : i < 12 ? std::sin(kPi / 12 * (i - 6 + 0.5))
+                           : i < 18 ? 1.0
+                                    : normal);
       window[2][i] = float(i < 12 ? std::sin(kPi / 12 * (i + 0.5)) : 0.0);
     }
     for (int k = 0; k < 18; ++k) scale18[k] = Splat(0.5 / std::cos(kPi / 72 * (2 * k + 1)));
     for (int k = 0; k < 9; ++k) scale9[k] = Splat(0.5 / std::cos(kPi / 36 * (2 * k + 1)));
     for (int k = 0; k < 4; ++k) {
-      for (int m = 0; m < 5; ++m) dct9Even[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m)));
-      for (int m = 0; m < 4; ++m) dct9Odd[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m + 1)));
+      for (int m = 0; m < 5; ++m)
+        dct9Even[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m)));
+      for (int m = 0; m < 4; ++m)
+        dct9Odd[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m + 1)));
     }
     for (int n = 0; n < 6; ++n)
-      for (int k = 0; k < 6; ++k) dct6[n][k] = float(std::cos(kPi / 24 * (2 * n + 1) * (2 * k + 1)));
+      for (int k = 0; k < 6; ++k)
+        dct6[n][k] = float(std::cos(kPi / 24 * (2 * n + 1) * (2 * k + 1)));
 
     for (int i = 0; i < 7; ++i) {
       if (i == 6) {
@@ -217,7 +227,9 @@ void MpegLayer3Core::Reset(int version, int rateIndex, int channels, int downsam
   for (int kind = 0; kind < 3; ++kind) {
     reach_[kind][0] = 0;
     for (int n = 0; n < kLines; ++n)
-      reach_[kind][n + 1] = reorder_[kind][n] + 1 > reach_[kind][n] ? uint16_t(reorder_[kind][n] + 1) : reach_[kind][n];
+      reach_[kind][n + 1] = reorder_[kind][n] + 1 > reach_[kind][n]
+                                ? uint16_t(reorder_[kind][n] + 1)
+                                : reach_[kind][n];
   }
 
   side_ = SideInfo();
@@ -335,7 +347,8 @@ void MpegLayer3Core::ReadScaleFactors(BitCursor& bits, int gr, int ch) {
       const bool reuse = gr == 1 && (side_.scfsi[ch] >> (3 - group) & 1);
       if (reuse) continue;
       const int slen = group < 2 ? slen1 : slen2;
-      for (int b = kGroupStart[group]; b < kGroupStart[group + 1]; ++b) sf.longSf[b] = int(bits.Get(slen));
+      for (int b = kGroupStart[group]; b < kGroupStart[group + 1]; ++b)
+        sf.longSf[b] = int(bits.Get(slen));
     }
     sf.longSf[21] = sf.longSf[22] = 0;
     return;
@@ -448,7 +461,8 @@ inline float WithSign(float magnitude, uint32_t negative) {
 
 }  // namespace
 
-int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g, float* lines) {
+int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g,
+                                  float* lines) {
   const SharedTables& shared = Shared();
   const HuffmanLookup& huffman = shared.huffman;
   const float* pow43 = shared.pow43;
@@ -549,7 +563,8 @@ int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleCha
   return i < kLines ? i : kLines;
 }
 
-void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf, int limit, float* lines) const {
+void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf, int limit,
+                                float* lines) const {
   const ScaleFactorBands& bands = kScaleFactorBands[rateTable_];
   const float* pow2 = Shared().pow2Quarter;
   const int shift = 1 + g.scalefacScale;
@@ -696,7 +711,8 @@ void MpegLayer3Core::Stereo(int gr) {
   }
 }
 
-void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float* lines, int* activeSubbands) {
+void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float* lines,
+                                      int* activeSubbands) {
   const SharedTables& shared = Shared();
   const int kind = BlockKind(g);
   int last = (limit < subbandCount_ * 18 ? limit : subbandCount_ * 18) - 1;
@@ -799,7 +815,8 @@ void MpegLayer3Core::LongBlocks(const float* window, const float* lines, int cou
     Float4* row = reinterpret_cast<Float4*>(out[n]);
     const Float4* tail = reinterpret_cast<const Float4*>(overlap[n]);
     for (int group = 0; group < whole; ++group) row[group] = src[group] * w + tail[group];
-    for (int sb = whole * 4; sb < count; ++sb) out[n][sb] = src[sb >> 2][sb & 3] * w + overlap[n][sb];
+    for (int sb = whole * 4; sb < count; ++sb)
+      out[n][sb] = src[sb >> 2][sb & 3] * w + overlap[n][sb];
   }
   for (int n = 18; n < 36; ++n) {
     const Float4* src = y[n < 27 ? 26 - n : n - 27];
@@ -810,7 +827,8 @@ void MpegLayer3Core::LongBlocks(const float* window, const float* lines, int cou
   }
 }
 
-void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, int activeSubbands, int ch) {
+void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, int activeSubbands,
+                                 int ch) {
   const SharedTables& shared = Shared();
   const int kind = BlockKind(g);
   const int longSubbands = kind == 0 ? subbandCount_ : kind == 2 ? mixedLongEnd_ / 18 : 0;

@@ -16,7 +16,7 @@ constexpr int kReservoirBytes = 4096;
 
 // Side information of one granule and channel.
 struct GranuleChannel {
-  int part23Length = 0;  // bits of scale factors and Huffman data
+  int part23Length = 0;   // bits of scale factors and Huffman data
   int bigValueLines = 0;  // 2 × big_values, at most 576
   int globalGain = 0;
   int scalefacCompress = 0;

@@ -42,7 +42,8 @@ Pcm Transients(int rate, int channels, double seconds) {
       seed = seed * 1664525u + 1013904223u;
       const double noise = (double(seed >> 8) / double(1 << 24) - 0.5) * 2.0;
       const double click = phase == 0 ? 0.8 : 0.0;
-      double v = pcm.samples[i * size_t(channels) + size_t(ch)] + 20000.0 * (noise * envelope * 0.6 + click);
+      double v = pcm.samples[i * size_t(channels) + size_t(ch)] +
+                 20000.0 * (noise * envelope * 0.6 + click);
       v = v > 32767 ? 32767 : v < -32768 ? -32768 : v;
       pcm.samples[i * size_t(channels) + size_t(ch)] = int16_t(v);
     }

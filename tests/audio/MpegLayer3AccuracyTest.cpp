@@ -29,7 +29,8 @@ void ExpectLikeReference(const std::string& name, const std::string& bytes, bool
   }
   const mpegtest::Difference d = mpegtest::Compare(ours, reference);
   std::printf("[ layer III %s ] rms %.3f max %d over %zu samples (ours %zu, reference %zu)\n",
-              name.c_str(), d.rms, d.max, d.compared, ours.samples.size(), reference.samples.size());
+              name.c_str(), d.rms, d.max, d.compared, ours.samples.size(),
+              reference.samples.size());
   EXPECT_LT(d.rms, kLimitedAccuracyRms) << name;
   EXPECT_GT(d.compared, reference.samples.size() * 9 / 10) << name;
 }
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LameCase{"mpeg1_44k_dual_crc", 44100, 2, "-m d -b 160 -p", false, true},
                     LameCase{"mpeg1_44k_forced_ms", 44100, 2, "-m f -b 128", false, true},
                     LameCase{"mpeg1_44k_vbr", 44100, 2, "-m j -V 2", true, false},
-                    LameCase{"mpeg1_44k_no_reservoir", 44100, 2, "-m j -b 128 --nores", false, true},
+                    LameCase{"mpeg1_44k_no_reservoir", 44100, 2, "-m j -b 128 --nores", false,
+                             true},
                     LameCase{"mpeg1_44k_short_blocks", 44100, 2, "-m j -b 128", true, true},
                     LameCase{"mpeg1_48k_mono_short_blocks", 48000, 1, "-b 96", true, true},
                     LameCase{"mpeg2_22k_joint", 22050, 2, "-m j -b 64", false, true},
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Layer3Accuracy, HalfAndQuarterRateOutputFollowsTheReference) {
   TempDir dir;
-  const std::string bytes = layer3test::Lame(dir, layer3test::Transients(44100, 2, 2.0), "-m j -b 128");
+  const std::string bytes =
+      layer3test::Lame(dir, layer3test::Transients(44100, 2, 2.0), "-m j -b 128");
   ASSERT_FALSE(bytes.empty());
   for (int downsampling : {1, 2}) {
     const Pcm reference = layer3test::ReferenceDecode(bytes, downsampling);
@@ -86,8 +89,8 @@ TEST(Layer3Accuracy, HalfAndQuarterRateOutputFollowsTheReference) {
     EXPECT_EQ(ours.rate, 44100 >> downsampling);
     EXPECT_EQ(ours.samples.size(), reference.samples.size());
     const mpegtest::Difference d = mpegtest::Compare(ours, reference);
-    std::printf("[ layer III downsampled by %d ] rms %.3f max %d over %zu samples\n", 1 << downsampling, d.rms,
-                d.max, d.compared);
+    std::printf("[ layer III downsampled by %d ] rms %.3f max %d over %zu samples\n",
+                1 << downsampling, d.rms, d.max, d.compared);
     EXPECT_LT(d.rms, kLimitedAccuracyRms);
     EXPECT_GT(d.compared, 0u);
   }

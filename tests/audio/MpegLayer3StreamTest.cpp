@@ -44,7 +44,8 @@ class Chain {
   bool ok_ = false;
 };
 
-std::string LameFile(const TempDir& dir, int rate, int channels, const std::string& arguments, double seconds) {
+std::string LameFile(const TempDir& dir, int rate, int channels, const std::string& arguments,
+                     double seconds) {
   return layer3test::Lame(dir, layer3test::Transients(rate, channels, seconds), arguments);
 }
 
@@ -89,8 +90,10 @@ TEST(MpegLayer3Stream, SeekingRefillsTheReservoirAndDeliversTheTargetFrameExactl
     const char* arguments;
     int target;
   };
-  const Case cases[] = {{44100, 2, "-m j -b 128", 100}, {44100, 2, "-m j -b 128", 3},
-                        {44100, 2, "-m j -b 128", 1}, {22050, 2, "-m j -b 64", 60},
+  const Case cases[] = {{44100, 2, "-m j -b 128", 100},
+                        {44100, 2, "-m j -b 128", 3},
+                        {44100, 2, "-m j -b 128", 1},
+                        {22050, 2, "-m j -b 64", 60},
                         {8000, 1, "-b 8", 20}};
   for (const Case& c : cases) {
     const std::string bytes = LameFile(dir, c.rate, c.channels, c.arguments, 4.0);
