@@ -280,8 +280,10 @@ void MpegLayer3Core::ParseSideInfo(const uint8_t* bytes, const FrameFormat& form
         g.tableSelect[2] = 0;
         for (int w = 0; w < 3; ++w) g.subblockGain[w] = int(bits.Get(3));
         // Region 0 ends at short band 3 (of three windows) for short and mixed blocks and at
-        // long band 8 otherwise; region 1 takes the rest.
-        g.region1Start = g.blockType == 2 ? 3 * bands.shortBands[3] : bands.longBands[8];
+        // long band 8 otherwise, as it does for the mixed blocks of MPEG 2.5 by custom; region
+        // 1 takes the rest.
+        const bool shortRegion = g.blockType == 2 && !(g.mixed && version_ == 2);
+        g.region1Start = shortRegion ? 3 * bands.shortBands[3] : bands.longBands[8];
         g.region2Start = kLines;
       } else {
         g.blockType = 0;

@@ -146,7 +146,8 @@ Encoded Encode(const WriterFrame& f, const WriterChannel& c, bool intensityRight
   if (bigLines > 576) bigLines = 576;
   int region1, region2;
   if (c.blockType != 0) {
-    region1 = c.blockType == 2 ? 3 * bands.shortBands[3] : bands.longBands[8];
+    const bool shortRegion = c.blockType == 2 && !(c.mixed && f.version == 2);
+    region1 = shortRegion ? 3 * bands.shortBands[3] : bands.longBands[8];
     region2 = 576;
   } else {
     int a = c.region0Count + 1, b = c.region0Count + c.region1Count + 2;

@@ -97,31 +97,39 @@ TEST(Layer3Accuracy, HalfAndQuarterRateOutputFollowsTheReference) {
 }
 
 TEST(Layer3Accuracy, MixedBlocksDecodeLikeTheReference) {
-  layer3test::WriterFrame f;
-  f.mode = 0;
-  for (int gr = 0; gr < 2; ++gr)
-    for (int ch = 0; ch < 2; ++ch) {
-      layer3test::WriterChannel& c = f.granule[gr][ch];
-      c.blockType = 2;
-      c.mixed = 1;
-      c.subblockGain[1] = ch;
-      c.scalefacCompress = 5;  // slen 1 and 1
-      for (int b = 0; b < 8; ++b) c.longSf[b] = b & 1;
-      for (int b = 3; b < 12; ++b)
-        for (int w = 0; w < 3; ++w) c.shortSf[b][w] = (b + w) & 1;
+  const char* const names[3] = {"writer_mixed_blocks_mpeg1", "writer_mixed_blocks_mpeg2",
+                                "writer_mixed_blocks_mpeg25_11k"};
+  for (int version = 0; version < 3; ++version) {
+    layer3test::WriterFrame f;
+    f.version = version;
+    f.mode = 0;
+    for (int gr = 0; gr < 2; ++gr)
+      for (int ch = 0; ch < 2; ++ch) {
+        layer3test::WriterChannel& c = f.granule[gr][ch];
+        c.blockType = 2;
+        c.mixed = 1;
+        c.subblockGain[1] = ch;
+        // One bit for every scale factor: MPEG-1 slen 1 and 1, MPEG-2 four partitions of 1.
+        c.scalefacCompress = version == 0 ? 5 : (6 << 4 | 1 << 2 | 1);
+        for (int b = 0; b < 8; ++b) c.longSf[b] = b & 1;
+        for (int b = 3; b < 12; ++b)
+          for (int w = 0; w < 3; ++w) c.shortSf[b][w] = (b + w) & 1;
+      }
+    // Normal, start and stop blocks between the mixed ones, in the last granule of a frame.
+    const int last = version == 0 ? 1 : 0;
+    std::string bytes = layer3test::RandomFrames(f, 20, 5);
+    for (int type : {1, 0, 3}) {
+      layer3test::WriterFrame g = f;
+      for (int ch = 0; ch < 2; ++ch) {
+        g.granule[last][ch].blockType = type;
+        g.granule[last][ch].mixed = 0;
+      }
+      bytes += layer3test::RandomFrames(g, 5, 6 + unsigned(type));
+      bytes += layer3test::RandomFrames(f, 3, 9 + unsigned(type));
     }
-  // Normal, start and stop blocks around the mixed ones in the second granule of some frames.
-  std::string bytes = layer3test::RandomFrames(f, 20, 5);
-  for (int type : {1, 0, 3}) {
-    layer3test::WriterFrame g = f;
-    for (int ch = 0; ch < 2; ++ch) {
-      g.granule[1][ch].blockType = type;
-      g.granule[1][ch].mixed = 0;
-    }
-    bytes += layer3test::RandomFrames(g, 5, 6 + unsigned(type));
+    ASSERT_FALSE(bytes.empty()) << names[version];
+    ExpectLikeReference(names[version], bytes, true);
   }
-  ASSERT_FALSE(bytes.empty());
-  ExpectLikeReference("writer_mixed_blocks", bytes, true);
 }
 
 TEST(Layer3Accuracy, IntensityStereoDecodesLikeTheReference) {
