@@ -138,18 +138,25 @@ TEST(Layer3Accuracy, IntensityStereoDecodesLikeTheReference) {
     int version;
     int blockType;
     int modeExtension;
+    int mixed;
   };
-  const Case cases[] = {{"writer_intensity_mpeg1_long", 0, 0, 1},
-                        {"writer_intensity_ms_mpeg1_short", 0, 2, 3},
-                        {"writer_intensity_mpeg2_long", 1, 0, 1},
-                        {"writer_intensity_ms_mpeg2_short", 1, 2, 3}};
+  const Case cases[] = {{"writer_intensity_mpeg1_long", 0, 0, 1, 0},
+                        {"writer_intensity_ms_mpeg1_short", 0, 2, 3, 0},
+                        {"writer_intensity_mpeg1_mixed", 0, 2, 1, 1},
+                        {"writer_intensity_mpeg2_long", 1, 0, 1, 0},
+                        {"writer_intensity_ms_mpeg2_short", 1, 2, 3, 0}};
+  // (MPEG-2 mixed blocks are left out: the reference reads their intensity positions as if
+  // they had MPEG-1's eight long scale factors instead of six.)
   for (const Case& test : cases) {
     layer3test::WriterFrame f;
     f.version = test.version;
     f.mode = 1;
     f.modeExtension = test.modeExtension;
     for (int gr = 0; gr < 2; ++gr) {
-      for (int ch = 0; ch < 2; ++ch) f.granule[gr][ch].blockType = test.blockType;
+      for (int ch = 0; ch < 2; ++ch) {
+        f.granule[gr][ch].blockType = test.blockType;
+        f.granule[gr][ch].mixed = test.mixed;
+      }
       layer3test::WriterChannel& right = f.granule[gr][1];
       // Three bits per position; positions 0..6, which the reference handles as we do.
       right.scalefacCompress = test.version == 0 ? 13 : 2 * (3 * 36 + 3 * 6 + 3) + gr;
