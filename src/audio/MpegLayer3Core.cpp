@@ -93,6 +93,21 @@ Float4 Splat(double value) {
   return Float4{f, f, f, f};
 }
 
+inline Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+
+// lines[0..count) *= gain, four at a time.
+inline void Scale(float* lines, int count, float gain) {
+  int k = 0;
+  for (; k + 4 <= count; k += 4) Store4(lines + k, Load4(lines + k) * gain);
+  for (; k < count; ++k) lines[k] *= gain;
+}
+
 struct SharedTables {
   HuffmanLookup huffman;
   float pow43[kMaxMagnitude + 1];
@@ -576,7 +591,7 @@ void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf,
   for (int b = 0; b < longBands && bands.longBands[b] < limit; ++b) {
     const int sfValue = sf.longSf[b] + (g.preflag ? kPretab[b] : 0);
     const float gain = Pow2Quarter(pow2, base - (sfValue << shift));
-    for (int k = bands.longBands[b]; k < bands.longBands[b + 1]; ++k) lines[k] *= gain;
+    Scale(lines + bands.longBands[b], bands.longBands[b + 1] - bands.longBands[b], gain);
   }
   if (kind == 0) return;
   for (int b = kind == 2 ? 3 : 0; b < 13 && 3 * bands.shortBands[b] < limit; ++b) {
@@ -592,6 +607,16 @@ namespace {
 
 void MidSide(float* left, float* right, int start, int count, int stride) {
   const float scale = float(1.0 / std::sqrt(2.0));
+  if (stride == 1) {
+    int n = 0;
+    for (; n + 4 <= count; n += 4) {
+      const Float4 m = Load4(left + start + n), s = Load4(right + start + n);
+      Store4(left + start + n, (m + s) * scale);
+      Store4(right + start + n, (m - s) * scale);
+    }
+    start += n;
+    count -= n;
+  }
   for (int n = 0, k = start; n < count; ++n, k += stride) {
     const float m = left[k];
     const float s = right[k];
@@ -778,16 +803,22 @@ template <int Lanes>
 void MpegLayer3Core::LongBlocks(const float* window, const float* lines, int count, int ch) {
   const SharedTables& shared = Shared();
   constexpr int kGroups = Lanes / 4;
-  Float4 input[18][kGroups];
-  if (count & 3)
-    for (int k = 0; k < 18; ++k) input[k][count >> 2] = Float4{0, 0, 0, 0};
+  // Subband-major lines turned lane-major: input[k][sb] is line k of subband sb.
+  alignas(16) float input[18][Lanes];
+  const int padded = (count + 3) & ~3;
+  for (int k = 0; k < 18; ++k)
+    for (int sb = count; sb < padded; ++sb) input[k][sb] = 0.0f;
   for (int sb = 0; sb < count; ++sb)
-    for (int k = 0; k < 18; ++k) input[k][sb >> 2][sb & 3] = lines[18 * sb + k];
+    for (int k = 0; k < 18; ++k) input[k][sb] = lines[18 * sb + k];
   Float4 y[18][kGroups];
-  const int groups = (count + 3) >> 2;
+  const int groups = padded >> 2;
   for (int group = 0; group < groups; ++group) {
     Float4 u[18];
-    for (int k = 0; k < 18; ++k) u[k] = input[k][group] * shared.scale18[k];
+    for (int k = 0; k < 18; ++k) {
+      Float4 x;
+      std::memcpy(&x, &input[k][group * 4], sizeof x);
+      u[k] = x * shared.scale18[k];
+    }
     Float4 even[9], odd[9];
     for (int k = 0; k < 9; ++k) {
       even[k] = u[k] + u[17 - k];
