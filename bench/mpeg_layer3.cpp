@@ -4,6 +4,7 @@
 #include <mpg123.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -133,16 +134,10 @@ size_t DecodeReference(const std::string& bytes) {
 }
 
 template <typename F>
-double BestSeconds(F decode, size_t* bytes) {
-  double best = 1e30;
-  for (int run = 0; run < 5; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    *bytes = decode();
-    const double s =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (s < best) best = s;
-  }
-  return best;
+double Seconds(F decode, size_t* bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  *bytes = decode();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -156,9 +151,15 @@ int main() {
     std::printf("lame failed\n");
     return 1;
   }
+  // The two decoders take turns, so that both see the same load on a shared machine; the
+  // best run of each counts.
   size_t ourBytes = 0, referenceBytes = 0;
-  const double ours = BestSeconds([&] { return DecodeOurs(bytes); }, &ourBytes);
-  const double reference = BestSeconds([&] { return DecodeReference(bytes); }, &referenceBytes);
+  double ours = 1e30, reference = 1e30;
+  for (int run = 0; run < 9; ++run) {
+    ours = std::min(ours, Seconds([&] { return DecodeOurs(bytes); }, &ourBytes));
+    reference =
+        std::min(reference, Seconds([&] { return DecodeReference(bytes); }, &referenceBytes));
+  }
   std::printf("60 s of 128 kbit/s joint stereo (%zu bytes)\n", bytes.size());
   std::printf("ours:      %.1f ms (%zu bytes of PCM)\n", ours * 1000, ourBytes);
   std::printf("libmpg123: %.1f ms (%zu bytes of PCM)\n", reference * 1000, referenceBytes);

@@ -881,7 +881,16 @@ void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, in
     else
       LongBlocks<32>(window, lines, longActive, ch);
   }
-  for (int sb = longActive; sb < 32; ++sb) {
+  int sb = longActive;
+  if (kind == 0) {
+    // Long subbands without input, four at a time: the tails of the previous granule.
+    for (; sb + 4 <= subbandCount_; sb += 4)
+      for (int t = 0; t < 18; ++t) {
+        Store4(out[t] + sb, Load4(overlap[t] + sb));
+        Store4(overlap[t] + sb, Float4{0, 0, 0, 0});
+      }
+  }
+  for (; sb < 32; ++sb) {
     if (sb >= subbandCount_) {
       for (int t = 0; t < 18; ++t) out[t][sb] = 0;
       continue;
@@ -921,7 +930,8 @@ void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, in
   static const float kInvert[32] = {1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1,
                                     1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1};
   for (int t = 1; t < 18; t += 2)
-    for (int sb = 0; sb < 32; ++sb) out[t][sb] *= kInvert[sb];
+    for (int group = 0; group < 32; group += 4)
+      Store4(out[t] + group, Load4(out[t] + group) * Load4(kInvert + group));
 }
 
 void MpegLayer3Core::DecodeGranule(int gr, bool complete) {
