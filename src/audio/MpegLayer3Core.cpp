@@ -563,12 +563,11 @@ int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleCha
     const int symbol = int(leaf & 15);
     float v[4];
     for (int k = 0; k < 4; ++k) {
-      v[k] = 0;
-      if (symbol >> (3 - k) & 1) {
-        v[k] = (w >> 63) ? -1.0f : 1.0f;
-        w <<= 1;
-        ++used;
-      }
+      // Without branches, as for the pairs: a sign bit follows each nonzero value.
+      const uint32_t nonzero = uint32_t(symbol >> (3 - k) & 1);
+      v[k] = WithSign(float(nonzero), uint32_t(w >> 63) & nonzero);
+      w <<= nonzero;
+      used += int(nonzero);
     }
     pos += used;
     // A quadruple that runs past the end of the granule's bits is not part of it.
