@@ -85,9 +85,6 @@ struct HuffmanLookup {
   }
 };
 
-// Four floats side by side; the compilers map it onto the SIMD registers.
-typedef float Float4 __attribute__((vector_size(16)));
-
 Float4 Splat(double value) {
   const float f = float(value);
   return Float4{f, f, f, f};
@@ -115,6 +112,8 @@ struct SharedTables {
   float aliasCs[8];
   float aliasCa[8];
   float window[4][36];  // by block type; type 2 holds the 12-point short window
+  // The long windows with the signs of the inverse MDCT's unfolding: + for 0..8, - after.
+  Float4 signedWindow[4][36];
   // The 18-point DCT-IV of the long blocks, by way of DCT-IIs of scaled inputs (see
   // LongBlocks): the input scales of the 18- and 9-point steps, and the cosines of the 9-point
   // DCT-II folded about its middle input (even outputs 0, 2, .., 8 and odd outputs 1, .., 7).
@@ -159,6 +158,9 @@ struct SharedTables {
                                     : normal);
       window[2][i] = float(i < 12 ? std::sin(kPi / 12 * (i + 0.5)) : 0.0);
     }
+    for (int type = 0; type < 4; ++type)
+      for (int i = 0; i < 36; ++i)
+        signedWindow[type][i] = Splat(i < 9 ? window[type][i] : -window[type][i]);
     for (int k = 0; k < 18; ++k) scale18[k] = Splat(0.5 / std::cos(kPi / 72 * (2 * k + 1)));
     for (int k = 0; k < 9; ++k) scale9[k] = Splat(0.5 / std::cos(kPi / 36 * (2 * k + 1)));
     for (int k = 0; k < 4; ++k) {
@@ -799,9 +801,8 @@ inline void Dct9(const SharedTables& t, const Float4* in, Float4* out) {
 // 18-point DCT-II splits into a 9-point DCT-II of the sums u[k] + u[17 - k] (even outputs) and
 // a 9-point DCT-IV of the differences (odd outputs), which is again a DCT-II.
 template <int Lanes>
-void MpegLayer3Core::LongBlocks(const float* window, const float* lines, int count, int ch) {
+void MpegLayer3Core::LongBlocks(const Float4* window, const float* lines, int count, int ch) {
   const SharedTables& shared = Shared();
-  constexpr int kGroups = Lanes / 4;
   // Subband-major lines turned lane-major: input[k][sb] is line k of subband sb.
   alignas(16) float input[18][Lanes];
   const int padded = (count + 3) & ~3;
@@ -809,53 +810,47 @@ void MpegLayer3Core::LongBlocks(const float* window, const float* lines, int cou
     for (int sb = count; sb < padded; ++sb) input[k][sb] = 0.0f;
   for (int sb = 0; sb < count; ++sb)
     for (int k = 0; k < 18; ++k) input[k][sb] = lines[18 * sb + k];
-  Float4 y[18][kGroups];
-  const int groups = padded >> 2;
-  for (int group = 0; group < groups; ++group) {
-    Float4 u[18];
-    for (int k = 0; k < 18; ++k) {
-      Float4 x;
-      std::memcpy(&x, &input[k][group * 4], sizeof x);
-      u[k] = x * shared.scale18[k];
-    }
-    Float4 even[9], odd[9];
-    for (int k = 0; k < 9; ++k) {
-      even[k] = u[k] + u[17 - k];
-      odd[k] = (u[k] - u[17 - k]) * shared.scale9[k];
-    }
-    Float4 evenOut[9], oddOut[10];
-    Dct9(shared, even, evenOut);
-    Dct9(shared, odd, oddOut);
-    oddOut[9] = Float4{0, 0, 0, 0};
-    Float4 v[19];
-    for (int m = 0; m < 9; ++m) {
-      v[2 * m] = evenOut[m];
-      v[2 * m + 1] = oddOut[m] + oddOut[m + 1];
-    }
-    v[18] = Float4{0, 0, 0, 0};
-    for (int n = 0; n < 18; ++n) y[n][group] = v[n] + v[n + 1];
-  }
 
   float(*out)[32] = subbands_[ch];
   float(*overlap)[32] = overlap_[ch];
-  // z[n] for n < 9 is y[n + 9], for 9..26 -y[26 - n], for 27..35 -y[n - 27]; the first half
-  // adds to the overlap, the second half becomes it.
-  const int whole = count >> 2;
-  for (int n = 0; n < 18; ++n) {
-    const Float4* src = y[n < 9 ? n + 9 : 26 - n];
-    const float w = n < 9 ? window[n] : -window[n];
-    Float4* row = reinterpret_cast<Float4*>(out[n]);
-    const Float4* tail = reinterpret_cast<const Float4*>(overlap[n]);
-    for (int group = 0; group < whole; ++group) row[group] = src[group] * w + tail[group];
-    for (int sb = whole * 4; sb < count; ++sb)
-      out[n][sb] = src[sb >> 2][sb & 3] * w + overlap[n][sb];
-  }
-  for (int n = 18; n < 36; ++n) {
-    const Float4* src = y[n < 27 ? 26 - n : n - 27];
-    const float w = -window[n];
-    Float4* row = reinterpret_cast<Float4*>(overlap[n - 18]);
-    for (int group = 0; group < whole; ++group) row[group] = src[group] * w;
-    for (int sb = whole * 4; sb < count; ++sb) overlap[n - 18][sb] = src[sb >> 2][sb & 3] * w;
+  for (int first = 0; first < padded; first += 4) {
+    Float4 even[9], odd[9];
+    for (int k = 0; k < 9; ++k) {
+      const Float4 a = Load4(&input[k][first]) * shared.scale18[k];
+      const Float4 b = Load4(&input[17 - k][first]) * shared.scale18[17 - k];
+      even[k] = a + b;
+      odd[k] = (a - b) * shared.scale9[k];
+    }
+    Float4 evenOut[9], oddOut[9];
+    Dct9(shared, even, evenOut);
+    Dct9(shared, odd, oddOut);
+    // v[2m] = evenOut[m], v[2m + 1] = oddOut[m] + oddOut[m + 1], y[n] = v[n] + v[n + 1].
+    Float4 y[18];
+    for (int m = 0; m < 8; ++m) {
+      const Float4 vOdd = oddOut[m] + oddOut[m + 1];
+      y[2 * m] = evenOut[m] + vOdd;
+      y[2 * m + 1] = vOdd + evenOut[m + 1];
+    }
+    y[16] = evenOut[8] + oddOut[8];
+    y[17] = oddOut[8];
+    // z[n] for n < 9 is y[n + 9], for 9..26 -y[26 - n], for 27..35 -y[n - 27] (the signs are
+    // in the window); the first half adds to the overlap, the second half becomes it.
+    Float4 z[36];
+    for (int n = 0; n < 9; ++n) z[n] = y[n + 9] * window[n];
+    for (int n = 9; n < 27; ++n) z[n] = y[26 - n] * window[n];
+    for (int n = 27; n < 36; ++n) z[n] = y[n - 27] * window[n];
+    if (first + 4 <= count) {
+      for (int n = 0; n < 18; ++n) {
+        Store4(out[n] + first, z[n] + Load4(overlap[n] + first));
+        Store4(overlap[n] + first, z[n + 18]);
+      }
+    } else {
+      for (int sb = first; sb < count; ++sb)
+        for (int n = 0; n < 18; ++n) {
+          out[n][sb] = z[n][sb - first] + overlap[n][sb];
+          overlap[n][sb] = z[n + 18][sb - first];
+        }
+    }
   }
 }
 
@@ -872,7 +867,7 @@ void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, in
   float(*overlap)[32] = overlap_[ch];
 
   if (longActive > 0) {
-    const float* window = shared.window[kind == 0 ? g.blockType : 0];
+    const Float4* window = shared.signedWindow[kind == 0 ? g.blockType : 0];
     if (longActive <= 8)
       LongBlocks<8>(window, lines, longActive, ch);
     else if (longActive <= 16)
