@@ -98,6 +98,8 @@ inline Float4 Load4(const float* p) {
 
 inline void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
 
+inline Float4 Reverse(Float4 v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+
 // lines[0..count) *= gain, four at a time.
 inline void Scale(float* lines, int count, float gain) {
   int k = 0;
@@ -109,8 +111,9 @@ struct SharedTables {
   HuffmanLookup huffman;
   float pow43[kMaxMagnitude + 1];
   float pow2Quarter[kGainRange];  // 2^((i - kGainOffset) / 4)
-  float aliasCs[8];
-  float aliasCa[8];
+  // Alias-reduction coefficients by i, four at a time in falling order (3..0 and 7..4).
+  Float4 aliasCsReversed[2];
+  Float4 aliasCaReversed[2];
   float window[4][36];  // by block type; type 2 holds the 12-point short window
   // The long windows with the signs of the inverse MDCT's unfolding: + for 0..8, - after.
   Float4 signedWindow[4][36];
@@ -141,8 +144,8 @@ struct SharedTables {
     static const double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
     for (int i = 0; i < 8; ++i) {
       const double root = std::sqrt(1.0 + kAlias[i] * kAlias[i]);
-      aliasCs[i] = float(1.0 / root);
-      aliasCa[i] = float(kAlias[i] / root);
+      aliasCsReversed[i / 4][3 - i % 4] = float(1.0 / root);
+      aliasCaReversed[i / 4][3 - i % 4] = float(kAlias[i] / root);
     }
 
     for (int i = 0; i < 36; ++i) {
@@ -749,13 +752,18 @@ void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float*
 
   const int aliasSubbands = kind == 0 ? subbandCount_ : kind == 2 ? mixedLongEnd_ / 18 : 0;
   const int aliasLimit = aliasSubbands < active + 1 ? aliasSubbands : active + 1;
+  // Butterflies across each boundary between line a[-1 - i] below and a[i] above, i = 0..7,
+  // four at a time: the lines above are reversed to meet their partners.
   for (int sb = 1; sb < aliasLimit; ++sb) {
     float* a = lines + 18 * sb;
-    for (int i = 0; i < 8; ++i) {
-      const float lower = a[-1 - i];
-      const float upper = a[i];
-      a[-1 - i] = lower * shared.aliasCs[i] - upper * shared.aliasCa[i];
-      a[i] = upper * shared.aliasCs[i] + lower * shared.aliasCa[i];
+    for (int half = 0; half < 2; ++half) {
+      float* below = a - 4 - 4 * half;
+      float* above = a + 4 * half;
+      const Float4 lower = Load4(below);
+      const Float4 upper = Reverse(Load4(above));
+      const Float4 cs = shared.aliasCsReversed[half], ca = shared.aliasCaReversed[half];
+      Store4(below, lower * cs - upper * ca);
+      Store4(above, Reverse(upper * cs + lower * ca));
     }
   }
   if (aliasLimit > active) active = aliasLimit;
