@@ -4,6 +4,7 @@
 #include <mpg123.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -73,9 +74,11 @@ std::string MakeFile(const std::string& folder) {
     pcm[size_t(i) * 2 + 1] = int16_t(32767 * (right - noise) * 0.8);
   }
   const std::string raw = folder + "/in.raw", mp3 = folder + "/out.mp3";
-  std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
-  const std::string command = "lame --quiet -t -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 128 '" + raw +
-                              "' '" + mp3 + "'";
+  std::ofstream(raw, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(pcm.size() * 2));
+  const std::string command =
+      "lame --quiet -t -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 128 '" + raw +
+      "' '" + mp3 + "'";
   if (std::system(command.c_str()) != 0) return std::string();
   std::ifstream in(mp3, std::ios::binary);
   std::stringstream bytes;
@@ -131,15 +134,10 @@ size_t DecodeReference(const std::string& bytes) {
 }
 
 template <typename F>
-double BestSeconds(F decode, size_t* bytes) {
-  double best = 1e30;
-  for (int run = 0; run < 5; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    *bytes = decode();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (s < best) best = s;
-  }
-  return best;
+double Seconds(F decode, size_t* bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  *bytes = decode();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace
@@ -153,9 +151,15 @@ int main() {
     std::printf("lame failed\n");
     return 1;
   }
+  // The two decoders take turns, so that both see the same load on a shared machine; the
+  // best run of each counts.
   size_t ourBytes = 0, referenceBytes = 0;
-  const double ours = BestSeconds([&] { return DecodeOurs(bytes); }, &ourBytes);
-  const double reference = BestSeconds([&] { return DecodeReference(bytes); }, &referenceBytes);
+  double ours = 1e30, reference = 1e30;
+  for (int run = 0; run < 9; ++run) {
+    ours = std::min(ours, Seconds([&] { return DecodeOurs(bytes); }, &ourBytes));
+    reference =
+        std::min(reference, Seconds([&] { return DecodeReference(bytes); }, &referenceBytes));
+  }
   std::printf("60 s of 128 kbit/s joint stereo (%zu bytes)\n", bytes.size());
   std::printf("ours:      %.1f ms (%zu bytes of PCM)\n", ours * 1000, ourBytes);
   std::printf("libmpg123: %.1f ms (%zu bytes of PCM)\n", reference * 1000, referenceBytes);

@@ -62,7 +62,8 @@ std::string MakeFrames(const uint8_t* data, size_t size) {
     const uint8_t control = data[at++];
     const int bitrateIndex = 1 + control % 14;
     const int mode = mono ? 3 : (control >> 4) % 3;
-    const int frameBytes = (version == 0 ? 144000 : 72000) * kBitrates[version == 0 ? 0 : 1][bitrateIndex] / rate;
+    const int frameBytes =
+        (version == 0 ? 144000 : 72000) * kBitrates[version == 0 ? 0 : 1][bitrateIndex] / rate;
     out += char(0xFF);
     out += char(0xE0 | kVersionBits[version] << 3 | 1 << 1 | (crc ? 0 : 1));
     out += char(bitrateIndex << 4 | rateIndex << 2);

@@ -85,21 +85,38 @@ struct HuffmanLookup {
   }
 };
 
-// Four floats side by side; the compilers map it onto the SIMD registers.
-typedef float Float4 __attribute__((vector_size(16)));
-
 Float4 Splat(double value) {
   const float f = float(value);
   return Float4{f, f, f, f};
+}
+
+inline Float4 Load4(const float* p) {
+  Float4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+
+inline Float4 Reverse(Float4 v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+
+// lines[0..count) *= gain, four at a time.
+inline void Scale(float* lines, int count, float gain) {
+  int k = 0;
+  for (; k + 4 <= count; k += 4) Store4(lines + k, Load4(lines + k) * gain);
+  for (; k < count; ++k) lines[k] *= gain;
 }
 
 struct SharedTables {
   HuffmanLookup huffman;
   float pow43[kMaxMagnitude + 1];
   float pow2Quarter[kGainRange];  // 2^((i - kGainOffset) / 4)
-  float aliasCs[8];
-  float aliasCa[8];
+  // Alias-reduction coefficients by i, four at a time in falling order (3..0 and 7..4).
+  Float4 aliasCsReversed[2];
+  Float4 aliasCaReversed[2];
   float window[4][36];  // by block type; type 2 holds the 12-point short window
+  // The long windows with the signs of the inverse MDCT's unfolding: + for 0..8, - after.
+  Float4 signedWindow[4][36];
   // The 18-point DCT-IV of the long blocks, by way of DCT-IIs of scaled inputs (see
   // LongBlocks): the input scales of the 18- and 9-point steps, and the cosines of the 9-point
   // DCT-II folded about its middle input (even outputs 0, 2, .., 8 and odd outputs 1, .., 7).
@@ -107,9 +124,9 @@ struct SharedTables {
   Float4 scale9[9];
   Float4 dct9Even[5][4];
   Float4 dct9Odd[4][4];
-  float dct6[6][6];     // DCT-IV of 6 points
-  float intensity1[7][2];        // MPEG-1: left and right factors by intensity position
-  float intensity2[2][32][2];    // MPEG-2: by intensity_scale and position
+  float dct6[6][6];            // DCT-IV of 6 points
+  float intensity1[7][2];      // MPEG-1: left and right factors by intensity position
+  float intensity2[2][32][2];  // MPEG-2: by intensity_scale and position
 
   SharedTables() {
     for (int t = 1; t < 32; ++t) {
@@ -121,30 +138,43 @@ struct SharedTables {
     huffman.Add(33, kCount1Tables[1], 16, true);
 
     for (int i = 0; i <= kMaxMagnitude; ++i) pow43[i] = float(std::pow(double(i), 4.0 / 3.0));
-    for (int i = 0; i < kGainRange; ++i) pow2Quarter[i] = float(std::exp2(0.25 * (i - kGainOffset)));
+    for (int i = 0; i < kGainRange; ++i)
+      pow2Quarter[i] = float(std::exp2(0.25 * (i - kGainOffset)));
 
     static const double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
     for (int i = 0; i < 8; ++i) {
       const double root = std::sqrt(1.0 + kAlias[i] * kAlias[i]);
-      aliasCs[i] = float(1.0 / root);
-      aliasCa[i] = float(kAlias[i] / root);
+      aliasCsReversed[i / 4][3 - i % 4] = float(1.0 / root);
+      aliasCaReversed[i / 4][3 - i % 4] = float(kAlias[i] / root);
     }
 
     for (int i = 0; i < 36; ++i) {
       const double normal = std::sin(kPi / 36 * (i + 0.5));
       window[0][i] = float(normal);
-      window[1][i] = float(i < 18 ? normal : i < 24 ? 1.0 : i < 30 ? std::sin(kPi / 12 * (i - 18 + 0.5)) : 0.0);
-      window[3][i] = float(i < 6 ? 0.0 : i < 12 ? std::sin(kPi / 12 * (i - 6 + 0.5)) : i < 18 ? 1.0 : normal);
+      window[1][i] = float(i < 18   ? normal
+                           : i < 24 ? 1.0
+                           : i < 30 ? std::sin(kPi / 12 * (i - 18 + 0.5))
+                                    : 0.0);
+      window[3][i] = float(i < 6    ? 0.0
+                           : i < 12 ? std::sin(kPi / 12 * (i - 6 + 0.5))
+                           : i < 18 ? 1.0
+                                    : normal);
       window[2][i] = float(i < 12 ? std::sin(kPi / 12 * (i + 0.5)) : 0.0);
     }
+    for (int type = 0; type < 4; ++type)
+      for (int i = 0; i < 36; ++i)
+        signedWindow[type][i] = Splat(i < 9 ? window[type][i] : -window[type][i]);
     for (int k = 0; k < 18; ++k) scale18[k] = Splat(0.5 / std::cos(kPi / 72 * (2 * k + 1)));
     for (int k = 0; k < 9; ++k) scale9[k] = Splat(0.5 / std::cos(kPi / 36 * (2 * k + 1)));
     for (int k = 0; k < 4; ++k) {
-      for (int m = 0; m < 5; ++m) dct9Even[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m)));
-      for (int m = 0; m < 4; ++m) dct9Odd[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m + 1)));
+      for (int m = 0; m < 5; ++m)
+        dct9Even[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m)));
+      for (int m = 0; m < 4; ++m)
+        dct9Odd[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m + 1)));
     }
     for (int n = 0; n < 6; ++n)
-      for (int k = 0; k < 6; ++k) dct6[n][k] = float(std::cos(kPi / 24 * (2 * n + 1) * (2 * k + 1)));
+      for (int k = 0; k < 6; ++k)
+        dct6[n][k] = float(std::cos(kPi / 24 * (2 * n + 1) * (2 * k + 1)));
 
     for (int i = 0; i < 7; ++i) {
       if (i == 6) {
@@ -217,7 +247,9 @@ void MpegLayer3Core::Reset(int version, int rateIndex, int channels, int downsam
   for (int kind = 0; kind < 3; ++kind) {
     reach_[kind][0] = 0;
     for (int n = 0; n < kLines; ++n)
-      reach_[kind][n + 1] = reorder_[kind][n] + 1 > reach_[kind][n] ? uint16_t(reorder_[kind][n] + 1) : reach_[kind][n];
+      reach_[kind][n + 1] = reorder_[kind][n] + 1 > reach_[kind][n]
+                                ? uint16_t(reorder_[kind][n] + 1)
+                                : reach_[kind][n];
   }
 
   side_ = SideInfo();
@@ -268,8 +300,10 @@ void MpegLayer3Core::ParseSideInfo(const uint8_t* bytes, const FrameFormat& form
         g.tableSelect[2] = 0;
         for (int w = 0; w < 3; ++w) g.subblockGain[w] = int(bits.Get(3));
         // Region 0 ends at short band 3 (of three windows) for short and mixed blocks and at
-        // long band 8 otherwise; region 1 takes the rest.
-        g.region1Start = g.blockType == 2 ? 3 * bands.shortBands[3] : bands.longBands[8];
+        // long band 8 otherwise, as it does for the mixed blocks of MPEG 2.5 by custom; region
+        // 1 takes the rest.
+        const bool shortRegion = g.blockType == 2 && !(g.mixed && version_ == 2);
+        g.region1Start = shortRegion ? 3 * bands.shortBands[3] : bands.longBands[8];
         g.region2Start = kLines;
       } else {
         g.blockType = 0;
@@ -335,7 +369,8 @@ void MpegLayer3Core::ReadScaleFactors(BitCursor& bits, int gr, int ch) {
       const bool reuse = gr == 1 && (side_.scfsi[ch] >> (3 - group) & 1);
       if (reuse) continue;
       const int slen = group < 2 ? slen1 : slen2;
-      for (int b = kGroupStart[group]; b < kGroupStart[group + 1]; ++b) sf.longSf[b] = int(bits.Get(slen));
+      for (int b = kGroupStart[group]; b < kGroupStart[group + 1]; ++b)
+        sf.longSf[b] = int(bits.Get(slen));
     }
     sf.longSf[21] = sf.longSf[22] = 0;
     return;
@@ -448,7 +483,8 @@ inline float WithSign(float magnitude, uint32_t negative) {
 
 }  // namespace
 
-int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g, float* lines) {
+int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleChannel& g,
+                                  float* lines) {
   const SharedTables& shared = Shared();
   const HuffmanLookup& huffman = shared.huffman;
   const float* pow43 = shared.pow43;
@@ -532,12 +568,11 @@ int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleCha
     const int symbol = int(leaf & 15);
     float v[4];
     for (int k = 0; k < 4; ++k) {
-      v[k] = 0;
-      if (symbol >> (3 - k) & 1) {
-        v[k] = (w >> 63) ? -1.0f : 1.0f;
-        w <<= 1;
-        ++used;
-      }
+      // Without branches, as for the pairs: a sign bit follows each nonzero value.
+      const uint32_t nonzero = uint32_t(symbol >> (3 - k) & 1);
+      v[k] = WithSign(float(nonzero), uint32_t(w >> 63) & nonzero);
+      w <<= nonzero;
+      used += int(nonzero);
     }
     pos += used;
     // A quadruple that runs past the end of the granule's bits is not part of it.
@@ -549,7 +584,8 @@ int MpegLayer3Core::DecodeHuffman(BitCursor& bits, int64_t end, const GranuleCha
   return i < kLines ? i : kLines;
 }
 
-void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf, int limit, float* lines) const {
+void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf, int limit,
+                                float* lines) const {
   const ScaleFactorBands& bands = kScaleFactorBands[rateTable_];
   const float* pow2 = Shared().pow2Quarter;
   const int shift = 1 + g.scalefacScale;
@@ -559,7 +595,7 @@ void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf,
   for (int b = 0; b < longBands && bands.longBands[b] < limit; ++b) {
     const int sfValue = sf.longSf[b] + (g.preflag ? kPretab[b] : 0);
     const float gain = Pow2Quarter(pow2, base - (sfValue << shift));
-    for (int k = bands.longBands[b]; k < bands.longBands[b + 1]; ++k) lines[k] *= gain;
+    Scale(lines + bands.longBands[b], bands.longBands[b + 1] - bands.longBands[b], gain);
   }
   if (kind == 0) return;
   for (int b = kind == 2 ? 3 : 0; b < 13 && 3 * bands.shortBands[b] < limit; ++b) {
@@ -575,6 +611,16 @@ namespace {
 
 void MidSide(float* left, float* right, int start, int count, int stride) {
   const float scale = float(1.0 / std::sqrt(2.0));
+  if (stride == 1) {
+    int n = 0;
+    for (; n + 4 <= count; n += 4) {
+      const Float4 m = Load4(left + start + n), s = Load4(right + start + n);
+      Store4(left + start + n, (m + s) * scale);
+      Store4(right + start + n, (m - s) * scale);
+    }
+    start += n;
+    count -= n;
+  }
   for (int n = 0, k = start; n < count; ++n, k += stride) {
     const float m = left[k];
     const float s = right[k];
@@ -696,7 +742,8 @@ void MpegLayer3Core::Stereo(int gr) {
   }
 }
 
-void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float* lines, int* activeSubbands) {
+void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float* lines,
+                                      int* activeSubbands) {
   const SharedTables& shared = Shared();
   const int kind = BlockKind(g);
   int last = (limit < subbandCount_ * 18 ? limit : subbandCount_ * 18) - 1;
@@ -705,13 +752,18 @@ void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float*
 
   const int aliasSubbands = kind == 0 ? subbandCount_ : kind == 2 ? mixedLongEnd_ / 18 : 0;
   const int aliasLimit = aliasSubbands < active + 1 ? aliasSubbands : active + 1;
+  // Butterflies across each boundary between line a[-1 - i] below and a[i] above, i = 0..7,
+  // four at a time: the lines above are reversed to meet their partners.
   for (int sb = 1; sb < aliasLimit; ++sb) {
     float* a = lines + 18 * sb;
-    for (int i = 0; i < 8; ++i) {
-      const float lower = a[-1 - i];
-      const float upper = a[i];
-      a[-1 - i] = lower * shared.aliasCs[i] - upper * shared.aliasCa[i];
-      a[i] = upper * shared.aliasCs[i] + lower * shared.aliasCa[i];
+    for (int half = 0; half < 2; ++half) {
+      float* below = a - 4 - 4 * half;
+      float* above = a + 4 * half;
+      const Float4 lower = Load4(below);
+      const Float4 upper = Reverse(Load4(above));
+      const Float4 cs = shared.aliasCsReversed[half], ca = shared.aliasCaReversed[half];
+      Store4(below, lower * cs - upper * ca);
+      Store4(above, Reverse(upper * cs + lower * ca));
     }
   }
   if (aliasLimit > active) active = aliasLimit;
@@ -757,60 +809,61 @@ inline void Dct9(const SharedTables& t, const Float4* in, Float4* out) {
 // 18-point DCT-II splits into a 9-point DCT-II of the sums u[k] + u[17 - k] (even outputs) and
 // a 9-point DCT-IV of the differences (odd outputs), which is again a DCT-II.
 template <int Lanes>
-void MpegLayer3Core::LongBlocks(const float* window, const float* lines, int count, int ch) {
+void MpegLayer3Core::LongBlocks(const Float4* window, const float* lines, int count, int ch) {
   const SharedTables& shared = Shared();
-  constexpr int kGroups = Lanes / 4;
-  Float4 input[18][kGroups];
-  if (count & 3)
-    for (int k = 0; k < 18; ++k) input[k][count >> 2] = Float4{0, 0, 0, 0};
+  // Subband-major lines turned lane-major: input[k][sb] is line k of subband sb.
+  alignas(16) float input[18][Lanes];
+  const int padded = (count + 3) & ~3;
+  for (int k = 0; k < 18; ++k)
+    for (int sb = count; sb < padded; ++sb) input[k][sb] = 0.0f;
   for (int sb = 0; sb < count; ++sb)
-    for (int k = 0; k < 18; ++k) input[k][sb >> 2][sb & 3] = lines[18 * sb + k];
-  Float4 y[18][kGroups];
-  const int groups = (count + 3) >> 2;
-  for (int group = 0; group < groups; ++group) {
-    Float4 u[18];
-    for (int k = 0; k < 18; ++k) u[k] = input[k][group] * shared.scale18[k];
-    Float4 even[9], odd[9];
-    for (int k = 0; k < 9; ++k) {
-      even[k] = u[k] + u[17 - k];
-      odd[k] = (u[k] - u[17 - k]) * shared.scale9[k];
-    }
-    Float4 evenOut[9], oddOut[10];
-    Dct9(shared, even, evenOut);
-    Dct9(shared, odd, oddOut);
-    oddOut[9] = Float4{0, 0, 0, 0};
-    Float4 v[19];
-    for (int m = 0; m < 9; ++m) {
-      v[2 * m] = evenOut[m];
-      v[2 * m + 1] = oddOut[m] + oddOut[m + 1];
-    }
-    v[18] = Float4{0, 0, 0, 0};
-    for (int n = 0; n < 18; ++n) y[n][group] = v[n] + v[n + 1];
-  }
+    for (int k = 0; k < 18; ++k) input[k][sb] = lines[18 * sb + k];
 
   float(*out)[32] = subbands_[ch];
   float(*overlap)[32] = overlap_[ch];
-  // z[n] for n < 9 is y[n + 9], for 9..26 -y[26 - n], for 27..35 -y[n - 27]; the first half
-  // adds to the overlap, the second half becomes it.
-  const int whole = count >> 2;
-  for (int n = 0; n < 18; ++n) {
-    const Float4* src = y[n < 9 ? n + 9 : 26 - n];
-    const float w = n < 9 ? window[n] : -window[n];
-    Float4* row = reinterpret_cast<Float4*>(out[n]);
-    const Float4* tail = reinterpret_cast<const Float4*>(overlap[n]);
-    for (int group = 0; group < whole; ++group) row[group] = src[group] * w + tail[group];
-    for (int sb = whole * 4; sb < count; ++sb) out[n][sb] = src[sb >> 2][sb & 3] * w + overlap[n][sb];
-  }
-  for (int n = 18; n < 36; ++n) {
-    const Float4* src = y[n < 27 ? 26 - n : n - 27];
-    const float w = -window[n];
-    Float4* row = reinterpret_cast<Float4*>(overlap[n - 18]);
-    for (int group = 0; group < whole; ++group) row[group] = src[group] * w;
-    for (int sb = whole * 4; sb < count; ++sb) overlap[n - 18][sb] = src[sb >> 2][sb & 3] * w;
+  for (int first = 0; first < padded; first += 4) {
+    Float4 even[9], odd[9];
+    for (int k = 0; k < 9; ++k) {
+      const Float4 a = Load4(&input[k][first]) * shared.scale18[k];
+      const Float4 b = Load4(&input[17 - k][first]) * shared.scale18[17 - k];
+      even[k] = a + b;
+      odd[k] = (a - b) * shared.scale9[k];
+    }
+    Float4 evenOut[9], oddOut[9];
+    Dct9(shared, even, evenOut);
+    Dct9(shared, odd, oddOut);
+    // v[2m] = evenOut[m], v[2m + 1] = oddOut[m] + oddOut[m + 1], y[n] = v[n] + v[n + 1].
+    Float4 y[18];
+    for (int m = 0; m < 8; ++m) {
+      const Float4 vOdd = oddOut[m] + oddOut[m + 1];
+      y[2 * m] = evenOut[m] + vOdd;
+      y[2 * m + 1] = vOdd + evenOut[m + 1];
+    }
+    y[16] = evenOut[8] + oddOut[8];
+    y[17] = oddOut[8];
+    // z[n] for n < 9 is y[n + 9], for 9..26 -y[26 - n], for 27..35 -y[n - 27] (the signs are
+    // in the window); the first half adds to the overlap, the second half becomes it.
+    Float4 z[36];
+    for (int n = 0; n < 9; ++n) z[n] = y[n + 9] * window[n];
+    for (int n = 9; n < 27; ++n) z[n] = y[26 - n] * window[n];
+    for (int n = 27; n < 36; ++n) z[n] = y[n - 27] * window[n];
+    if (first + 4 <= count) {
+      for (int n = 0; n < 18; ++n) {
+        Store4(out[n] + first, z[n] + Load4(overlap[n] + first));
+        Store4(overlap[n] + first, z[n + 18]);
+      }
+    } else {
+      for (int sb = first; sb < count; ++sb)
+        for (int n = 0; n < 18; ++n) {
+          out[n][sb] = z[n][sb - first] + overlap[n][sb];
+          overlap[n][sb] = z[n + 18][sb - first];
+        }
+    }
   }
 }
 
-void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, int activeSubbands, int ch) {
+void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, int activeSubbands,
+                                 int ch) {
   const SharedTables& shared = Shared();
   const int kind = BlockKind(g);
   const int longSubbands = kind == 0 ? subbandCount_ : kind == 2 ? mixedLongEnd_ / 18 : 0;
@@ -822,7 +875,7 @@ void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, in
   float(*overlap)[32] = overlap_[ch];
 
   if (longActive > 0) {
-    const float* window = shared.window[kind == 0 ? g.blockType : 0];
+    const Float4* window = shared.signedWindow[kind == 0 ? g.blockType : 0];
     if (longActive <= 8)
       LongBlocks<8>(window, lines, longActive, ch);
     else if (longActive <= 16)
@@ -830,7 +883,16 @@ void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, in
     else
       LongBlocks<32>(window, lines, longActive, ch);
   }
-  for (int sb = longActive; sb < 32; ++sb) {
+  int sb = longActive;
+  if (kind == 0) {
+    // Long subbands without input, four at a time: the tails of the previous granule.
+    for (; sb + 4 <= subbandCount_; sb += 4)
+      for (int t = 0; t < 18; ++t) {
+        Store4(out[t] + sb, Load4(overlap[t] + sb));
+        Store4(overlap[t] + sb, Float4{0, 0, 0, 0});
+      }
+  }
+  for (; sb < 32; ++sb) {
     if (sb >= subbandCount_) {
       for (int t = 0; t < 18; ++t) out[t][sb] = 0;
       continue;
@@ -870,7 +932,8 @@ void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, in
   static const float kInvert[32] = {1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1,
                                     1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1};
   for (int t = 1; t < 18; t += 2)
-    for (int sb = 0; sb < 32; ++sb) out[t][sb] *= kInvert[sb];
+    for (int group = 0; group < 32; group += 4)
+      Store4(out[t] + group, Load4(out[t] + group) * Load4(kInvert + group));
 }
 
 void MpegLayer3Core::DecodeGranule(int gr, bool complete) {

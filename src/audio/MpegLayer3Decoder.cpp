@@ -1,7 +1,5 @@
 #include "audio/MpegLayer3Decoder.h"
 
-#include <cstring>
-
 #include "audio/MpegAudioStream.h"
 
 MpegDecoder* CreateMpegLayer3Decoder() { return new MpegLayer3Decoder; }

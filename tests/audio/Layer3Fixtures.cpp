@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "audio/FileAudioStream.h"
+#include "audio/MpegAudioStream.h"
+#include "audio/SubStream.h"
+
 namespace layer3test {
 
 using mpegtest::Pcm;
@@ -38,7 +42,8 @@ Pcm Transients(int rate, int channels, double seconds) {
       seed = seed * 1664525u + 1013904223u;
       const double noise = (double(seed >> 8) / double(1 << 24) - 0.5) * 2.0;
       const double click = phase == 0 ? 0.8 : 0.0;
-      double v = pcm.samples[i * size_t(channels) + size_t(ch)] + 20000.0 * (noise * envelope * 0.6 + click);
+      double v = pcm.samples[i * size_t(channels) + size_t(ch)] +
+                 20000.0 * (noise * envelope * 0.6 + click);
       v = v > 32767 ? 32767 : v < -32768 ? -32768 : v;
       pcm.samples[i * size_t(channels) + size_t(ch)] = int16_t(v);
     }
@@ -46,7 +51,7 @@ Pcm Transients(int rate, int channels, double seconds) {
   return pcm;
 }
 
-Pcm ReferenceDecode(const std::string& bytes) {
+Pcm ReferenceDecode(const std::string& bytes, int downsampling) {
   Pcm pcm;
 #if MPG123_API_VERSION < 46
   mpg123_init();
@@ -56,6 +61,7 @@ Pcm ReferenceDecode(const std::string& bytes) {
   if (!handle) return pcm;
   mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 0);
   mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+  mpg123_param(handle, MPG123_DOWN_SAMPLE, downsampling, 0);
   mpg123_format_none(handle);
   const long* rates = nullptr;
   size_t count = 0;
@@ -80,6 +86,26 @@ Pcm ReferenceDecode(const std::string& bytes) {
     if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
   }
   mpg123_delete(handle);
+  return pcm;
+}
+
+Pcm DecodeAtRate(const std::string& bytes, int downsampling) {
+  Pcm pcm;
+  mpegtest::MemoryStream memory(bytes);
+  FileAudioStream file;
+  SubStream window;
+  MpegAudioStream mpeg;
+  bool stereo = false;
+  if (file.Attach(&memory) != 0 || window.Setup(&file, 0, file.Length()) != 0 ||
+      mpeg.Open(&window, &pcm.rate, &stereo, true, downsampling, 0) != 0)
+    return pcm;
+  pcm.channels = stereo ? 2 : 1;
+  std::vector<int16_t> buffer(4096);
+  for (;;) {
+    const int got = mpeg.Read(buffer.data(), int(buffer.size() * 2));
+    pcm.samples.insert(pcm.samples.end(), buffer.begin(), buffer.begin() + (got > 0 ? got : 0) / 2);
+    if (got < int(buffer.size() * 2)) break;
+  }
   return pcm;
 }
 

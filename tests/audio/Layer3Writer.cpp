@@ -19,8 +19,12 @@ class BitWriter {
     for (int i = bits - 1; i >= 0; --i) bits_.push_back(uint8_t(value >> i & 1));
   }
   int Size() const { return int(bits_.size()); }
-  void Truncate(int bits) { bits_.resize(bits_.size() > size_t(bits) ? bits_.size() - size_t(bits) : 0); }
-  void Append(const BitWriter& other) { bits_.insert(bits_.end(), other.bits_.begin(), other.bits_.end()); }
+  void Truncate(int bits) {
+    bits_.resize(bits_.size() > size_t(bits) ? bits_.size() - size_t(bits) : 0);
+  }
+  void Append(const BitWriter& other) {
+    bits_.insert(bits_.end(), other.bits_.begin(), other.bits_.end());
+  }
   std::string Bytes() const {
     std::string out((bits_.size() + 7) / 8, '\0');
     for (size_t i = 0; i < bits_.size(); ++i)
@@ -42,7 +46,8 @@ int RateTable(const WriterFrame& f) { return f.version * 3 + f.rateIndex; }
 // The table for a region whose largest magnitude is `largest`; `region` picks among the
 // tables of the same size so that all of them are used.
 int ChooseTable(int largest, int region) {
-  static const std::vector<std::vector<int>> kBySize = {{1}, {2, 3}, {5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 15}};
+  static const std::vector<std::vector<int>> kBySize = {{1},       {2, 3},       {5, 6},
+                                                        {7, 8, 9}, {10, 11, 12}, {13, 15}};
   static const int kLimits[6] = {1, 2, 3, 5, 7, 15};
   if (largest == 0) return 0;
   for (int s = 0; s < 6; ++s)
@@ -66,7 +71,8 @@ struct Encoded {
   int part23 = 0;
 };
 
-void LsfSlen(const WriterChannel& c, bool intensityRight, int kind, int slen[4], const uint8_t** counts) {
+void LsfSlen(const WriterChannel& c, bool intensityRight, int kind, int slen[4],
+             const uint8_t** counts) {
   int table = 0;
   for (int i = 0; i < 4; ++i) slen[i] = 0;
   if (!intensityRight) {
@@ -140,14 +146,16 @@ Encoded Encode(const WriterFrame& f, const WriterChannel& c, bool intensityRight
   if (bigLines > 576) bigLines = 576;
   int region1, region2;
   if (c.blockType != 0) {
-    region1 = c.blockType == 2 ? 3 * bands.shortBands[3] : bands.longBands[8];
+    const bool shortRegion = c.blockType == 2 && !(c.mixed && f.version == 2);
+    region1 = shortRegion ? 3 * bands.shortBands[3] : bands.longBands[8];
     region2 = 576;
   } else {
     int a = c.region0Count + 1, b = c.region0Count + c.region1Count + 2;
     region1 = bands.longBands[a > 22 ? 22 : a];
     region2 = bands.longBands[b > 22 ? 22 : b];
   }
-  const int ends[3] = {region1 < bigLines ? region1 : bigLines, region2 < bigLines ? region2 : bigLines, bigLines};
+  const int ends[3] = {region1 < bigLines ? region1 : bigLines,
+                       region2 < bigLines ? region2 : bigLines, bigLines};
   int start = 0;
   for (int r = 0; r < 3; ++r) {
     int largest = 0;

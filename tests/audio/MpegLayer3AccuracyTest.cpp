@@ -29,7 +29,8 @@ void ExpectLikeReference(const std::string& name, const std::string& bytes, bool
   }
   const mpegtest::Difference d = mpegtest::Compare(ours, reference);
   std::printf("[ layer III %s ] rms %.3f max %d over %zu samples (ours %zu, reference %zu)\n",
-              name.c_str(), d.rms, d.max, d.compared, ours.samples.size(), reference.samples.size());
+              name.c_str(), d.rms, d.max, d.compared, ours.samples.size(),
+              reference.samples.size());
   EXPECT_LT(d.rms, kLimitedAccuracyRms) << name;
   EXPECT_GT(d.compared, reference.samples.size() * 9 / 10) << name;
 }
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LameCase{"mpeg1_44k_dual_crc", 44100, 2, "-m d -b 160 -p", false, true},
                     LameCase{"mpeg1_44k_forced_ms", 44100, 2, "-m f -b 128", false, true},
                     LameCase{"mpeg1_44k_vbr", 44100, 2, "-m j -V 2", true, false},
-                    LameCase{"mpeg1_44k_no_reservoir", 44100, 2, "-m j -b 128 --nores", false, true},
+                    LameCase{"mpeg1_44k_no_reservoir", 44100, 2, "-m j -b 128 --nores", false,
+                             true},
                     LameCase{"mpeg1_44k_short_blocks", 44100, 2, "-m j -b 128", true, true},
                     LameCase{"mpeg1_48k_mono_short_blocks", 48000, 1, "-b 96", true, true},
                     LameCase{"mpeg2_22k_joint", 22050, 2, "-m j -b 64", false, true},
@@ -76,32 +78,58 @@ INSTANTIATE_TEST_SUITE_P(
                     LameCase{"mpeg25_12k_dual", 12000, 2, "-m d -b 48", false, true}),
     [](const testing::TestParamInfo<LameCase>& info) { return std::string(info.param.name); });
 
-TEST(Layer3Accuracy, MixedBlocksDecodeLikeTheReference) {
-  layer3test::WriterFrame f;
-  f.mode = 0;
-  for (int gr = 0; gr < 2; ++gr)
-    for (int ch = 0; ch < 2; ++ch) {
-      layer3test::WriterChannel& c = f.granule[gr][ch];
-      c.blockType = 2;
-      c.mixed = 1;
-      c.subblockGain[1] = ch;
-      c.scalefacCompress = 5;  // slen 1 and 1
-      for (int b = 0; b < 8; ++b) c.longSf[b] = b & 1;
-      for (int b = 3; b < 12; ++b)
-        for (int w = 0; w < 3; ++w) c.shortSf[b][w] = (b + w) & 1;
-    }
-  // Normal, start and stop blocks around the mixed ones in the second granule of some frames.
-  std::string bytes = layer3test::RandomFrames(f, 20, 5);
-  for (int type : {1, 0, 3}) {
-    layer3test::WriterFrame g = f;
-    for (int ch = 0; ch < 2; ++ch) {
-      g.granule[1][ch].blockType = type;
-      g.granule[1][ch].mixed = 0;
-    }
-    bytes += layer3test::RandomFrames(g, 5, 6 + unsigned(type));
-  }
+TEST(Layer3Accuracy, HalfAndQuarterRateOutputFollowsTheReference) {
+  TempDir dir;
+  const std::string bytes =
+      layer3test::Lame(dir, layer3test::Transients(44100, 2, 2.0), "-m j -b 128");
   ASSERT_FALSE(bytes.empty());
-  ExpectLikeReference("writer_mixed_blocks", bytes, true);
+  for (int downsampling : {1, 2}) {
+    const Pcm reference = layer3test::ReferenceDecode(bytes, downsampling);
+    const Pcm ours = layer3test::DecodeAtRate(bytes, downsampling);
+    EXPECT_EQ(ours.rate, 44100 >> downsampling);
+    EXPECT_EQ(ours.samples.size(), reference.samples.size());
+    const mpegtest::Difference d = mpegtest::Compare(ours, reference);
+    std::printf("[ layer III downsampled by %d ] rms %.3f max %d over %zu samples\n",
+                1 << downsampling, d.rms, d.max, d.compared);
+    EXPECT_LT(d.rms, kLimitedAccuracyRms);
+    EXPECT_GT(d.compared, 0u);
+  }
+}
+
+TEST(Layer3Accuracy, MixedBlocksDecodeLikeTheReference) {
+  const char* const names[3] = {"writer_mixed_blocks_mpeg1", "writer_mixed_blocks_mpeg2",
+                                "writer_mixed_blocks_mpeg25_11k"};
+  for (int version = 0; version < 3; ++version) {
+    layer3test::WriterFrame f;
+    f.version = version;
+    f.mode = 0;
+    for (int gr = 0; gr < 2; ++gr)
+      for (int ch = 0; ch < 2; ++ch) {
+        layer3test::WriterChannel& c = f.granule[gr][ch];
+        c.blockType = 2;
+        c.mixed = 1;
+        c.subblockGain[1] = ch;
+        // One bit for every scale factor: MPEG-1 slen 1 and 1, MPEG-2 four partitions of 1.
+        c.scalefacCompress = version == 0 ? 5 : (6 << 4 | 1 << 2 | 1);
+        for (int b = 0; b < 8; ++b) c.longSf[b] = b & 1;
+        for (int b = 3; b < 12; ++b)
+          for (int w = 0; w < 3; ++w) c.shortSf[b][w] = (b + w) & 1;
+      }
+    // Normal, start and stop blocks between the mixed ones, in the last granule of a frame.
+    const int last = version == 0 ? 1 : 0;
+    std::string bytes = layer3test::RandomFrames(f, 20, 5);
+    for (int type : {1, 0, 3}) {
+      layer3test::WriterFrame g = f;
+      for (int ch = 0; ch < 2; ++ch) {
+        g.granule[last][ch].blockType = type;
+        g.granule[last][ch].mixed = 0;
+      }
+      bytes += layer3test::RandomFrames(g, 5, 6 + unsigned(type));
+      bytes += layer3test::RandomFrames(f, 3, 9 + unsigned(type));
+    }
+    ASSERT_FALSE(bytes.empty()) << names[version];
+    ExpectLikeReference(names[version], bytes, true);
+  }
 }
 
 TEST(Layer3Accuracy, IntensityStereoDecodesLikeTheReference) {
@@ -110,18 +138,25 @@ TEST(Layer3Accuracy, IntensityStereoDecodesLikeTheReference) {
     int version;
     int blockType;
     int modeExtension;
+    int mixed;
   };
-  const Case cases[] = {{"writer_intensity_mpeg1_long", 0, 0, 1},
-                        {"writer_intensity_ms_mpeg1_short", 0, 2, 3},
-                        {"writer_intensity_mpeg2_long", 1, 0, 1},
-                        {"writer_intensity_ms_mpeg2_short", 1, 2, 3}};
+  const Case cases[] = {{"writer_intensity_mpeg1_long", 0, 0, 1, 0},
+                        {"writer_intensity_ms_mpeg1_short", 0, 2, 3, 0},
+                        {"writer_intensity_mpeg1_mixed", 0, 2, 1, 1},
+                        {"writer_intensity_mpeg2_long", 1, 0, 1, 0},
+                        {"writer_intensity_ms_mpeg2_short", 1, 2, 3, 0}};
+  // (MPEG-2 mixed blocks are left out: the reference reads their intensity positions as if
+  // they had MPEG-1's eight long scale factors instead of six.)
   for (const Case& test : cases) {
     layer3test::WriterFrame f;
     f.version = test.version;
     f.mode = 1;
     f.modeExtension = test.modeExtension;
     for (int gr = 0; gr < 2; ++gr) {
-      for (int ch = 0; ch < 2; ++ch) f.granule[gr][ch].blockType = test.blockType;
+      for (int ch = 0; ch < 2; ++ch) {
+        f.granule[gr][ch].blockType = test.blockType;
+        f.granule[gr][ch].mixed = test.mixed;
+      }
       layer3test::WriterChannel& right = f.granule[gr][1];
       // Three bits per position; positions 0..6, which the reference handles as we do.
       right.scalefacCompress = test.version == 0 ? 13 : 2 * (3 * 36 + 3 * 6 + 3) + gr;

@@ -32,8 +32,8 @@ struct Decoded {
 
 class CoreRunner {
  public:
-  explicit CoreRunner(const WriterFrame& format) : format_(format) {
-    core_.Reset(format.version, format.rateIndex, format.mode == 3 ? 1 : 2, 0);
+  explicit CoreRunner(const WriterFrame& format, int downsampling = 0) : format_(format) {
+    core_.Reset(format.version, format.rateIndex, format.mode == 3 ? 1 : 2, downsampling);
   }
 
   Decoded Feed(const std::string& bytes, const WriterFrame& f) {
@@ -70,7 +70,8 @@ std::vector<int> ShortOrder(int rateTable) {
   std::vector<int> order;
   for (int b = 0; b < 13; ++b)
     for (int w = 0; w < 3; ++w)
-      for (int f = bands.shortBands[b]; f < bands.shortBands[b + 1]; ++f) order.push_back(3 * f + w);
+      for (int f = bands.shortBands[b]; f < bands.shortBands[b + 1]; ++f)
+        order.push_back(3 * f + w);
   return order;
 }
 
@@ -143,7 +144,8 @@ TEST(MpegLayer3Core, BothCount1TablesDecodeTheirQuadruples) {
     CoreRunner runner(f);
     const Decoded d = runner.Feed(bytes, f);
     for (int i = 0; i < 302; ++i)
-      ASSERT_EQ(d.lines[0][0][size_t(order[size_t(i)])], Requantised(c.values[i])) << "table " << table << " line " << i;
+      ASSERT_EQ(d.lines[0][0][size_t(order[size_t(i)])], Requantised(c.values[i]))
+          << "table " << table << " line " << i;
   }
 }
 
@@ -157,7 +159,8 @@ TEST(MpegLayer3Core, DecodingStopsAtTheEndOfTheGranulesBits) {
   };
   // A count1 quadruple of lines 10..13 whose last sign bit is cut off is dropped whole; so is
   // the pair of lines 4 and 5 when the cut falls into the big values.
-  const Case cases[] = {{"count1 quadruple crossing the end", 8, 1, 10}, {"big values cut", 0, 1, 4}};
+  const Case cases[] = {{"count1 quadruple crossing the end", 8, 1, 10},
+                        {"big values cut", 0, 1, 4}};
   for (const Case& test : cases) {
     WriterFrame f = ShortBlockFrame();
     WriterChannel& c = f.granule[0][0];
@@ -285,8 +288,10 @@ TEST(MpegLayer3Core, IntensityPositionsSplitTheLeftChannelAndSkipIllegalOnes) {
         const int k = 3 * bands.shortBands[band] + w;
         const float mid = m.lines[0][0][size_t(k)];
         ASSERT_NE(mid, 0.0f);
-        EXPECT_NEAR(d.lines[0][0][size_t(k)], mid * kl, 1e-5) << "version " << version << " band " << band << " window " << w;
-        EXPECT_NEAR(d.lines[0][1][size_t(k)], mid * kr, 1e-5) << "version " << version << " band " << band << " window " << w;
+        EXPECT_NEAR(d.lines[0][0][size_t(k)], mid * kl, 1e-5)
+            << "version " << version << " band " << band << " window " << w;
+        EXPECT_NEAR(d.lines[0][1][size_t(k)], mid * kr, 1e-5)
+            << "version " << version << " band " << band << " window " << w;
       }
     }
   }
@@ -310,11 +315,31 @@ TEST(MpegLayer3Core, EqualiserOfOneHalfHalvesEveryLine) {
   const Decoded b = halved.Feed(bytes, f);
   for (int gr = 0; gr < 2; ++gr)
     for (int k = 0; k < 576; ++k)
-      ASSERT_FLOAT_EQ(b.lines[gr][0][size_t(k)], a.lines[gr][0][size_t(k)] * 0.5f) << "granule " << gr << " line " << k;
+      ASSERT_FLOAT_EQ(b.lines[gr][0][size_t(k)], a.lines[gr][0][size_t(k)] * 0.5f)
+          << "granule " << gr << " line " << k;
 
   std::vector<float> ones(576, 1.0f);
   halved.Core().SetEqualiser(ones.data());
   EXPECT_FALSE(halved.Core().EqualiserActive());
+}
+
+TEST(MpegLayer3Core, AtHalfRateTheEqualiserValuesAreAveragedInPairs) {
+  // Values 0.5 for the lower half of the 576: at half rate they cover the lower 144 of the
+  // 288 lines that are transformed, and only those are halved.
+  WriterFrame f;
+  f.mode = 3;
+  for (int i = 0; i < 300; ++i) f.granule[0][0].values[i] = (i * 5 % 7) - 3;
+  const std::string bytes = WriteLayer3Frame(f);
+  ASSERT_FALSE(bytes.empty());
+  CoreRunner flat(f, 1), shaped(f, 1);
+  std::vector<float> values(576, 1.0f);
+  for (int i = 0; i < 288; ++i) values[size_t(i)] = 0.5f;
+  shaped.Core().SetEqualiser(values.data());
+  const Decoded a = flat.Feed(bytes, f);
+  const Decoded b = shaped.Feed(bytes, f);
+  for (int k = 0; k < 288; ++k)
+    ASSERT_FLOAT_EQ(b.lines[0][0][size_t(k)], a.lines[0][0][size_t(k)] * (k < 144 ? 0.5f : 1.0f))
+        << "line " << k;
 }
 
 }  // namespace

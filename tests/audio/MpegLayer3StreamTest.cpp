@@ -11,6 +11,7 @@
 #include "audio/FileAudioStream.h"
 #include "audio/MpegAudioStream.h"
 #include "audio/MpegLayer3Decoder.h"
+#include "audio/SoundChain.h"
 #include "audio/SubStream.h"
 
 using mpegtest::Pcm;
@@ -44,7 +45,8 @@ class Chain {
   bool ok_ = false;
 };
 
-std::string LameFile(const TempDir& dir, int rate, int channels, const std::string& arguments, double seconds) {
+std::string LameFile(const TempDir& dir, int rate, int channels, const std::string& arguments,
+                     double seconds) {
   return layer3test::Lame(dir, layer3test::Transients(rate, channels, seconds), arguments);
 }
 
@@ -89,8 +91,10 @@ TEST(MpegLayer3Stream, SeekingRefillsTheReservoirAndDeliversTheTargetFrameExactl
     const char* arguments;
     int target;
   };
-  const Case cases[] = {{44100, 2, "-m j -b 128", 100}, {44100, 2, "-m j -b 128", 3},
-                        {44100, 2, "-m j -b 128", 1}, {22050, 2, "-m j -b 64", 60},
+  const Case cases[] = {{44100, 2, "-m j -b 128", 100},
+                        {44100, 2, "-m j -b 128", 3},
+                        {44100, 2, "-m j -b 128", 1},
+                        {22050, 2, "-m j -b 64", 60},
                         {8000, 1, "-b 8", 20}};
   for (const Case& c : cases) {
     const std::string bytes = LameFile(dir, c.rate, c.channels, c.arguments, 4.0);
@@ -153,6 +157,45 @@ TEST(MpegLayer3Stream, EqualiserControlsActOnLinesOrSubbands) {
   flat.Mpeg().Control(kControlEqualiser576, lines.data());
   flat.Mpeg().Control(kControlEqualiser576, ones.data());
   EXPECT_EQ(flat.Read(20), full);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<int16_t> ReadAll(AudioStream* stream) {
+  std::vector<int16_t> out;
+  std::vector<int16_t> buffer(4096);
+  for (;;) {
+    const int got = stream->Read(buffer.data(), int(buffer.size() * 2));
+    out.insert(out.end(), buffer.begin(), buffer.begin() + (got > 0 ? got : 0) / 2);
+    if (got < int(buffer.size() * 2)) break;
+  }
+  return out;
+}
+
+TEST(MpegLayer3Stream, SoundFilesDecodeRawAfterATagAndInRiffWithTheSoundsDefaults) {
+  TempDir dir;
+  const std::string mpeg1 = LameFile(dir, 44100, 2, "-m j -b 128", 1.0);
+  const std::string mpeg2 = LameFile(dir, 22050, 1, "-b 32", 1.0);
+  const std::string tag =
+      std::string("ID3\x03\x00\x00\x00\x00\x00\x0a", 10) + std::string(10, '\0');
+  struct Case {
+    const char* what;
+    std::string file;
+    const std::string* audio;
+  };
+  const Case cases[] = {{"raw MPEG-1 after an ID3 tag", tag + mpeg1, &mpeg1},
+                        {"MPEG-1 in RIFF", mpegtest::WrapInRiff(mpeg1, "trailer"), &mpeg1},
+                        {"MPEG-2 in RIFF", mpegtest::WrapInRiff(mpeg2), &mpeg2}};
+  for (const Case& c : cases) {
+    mpegtest::MemoryStream memory(c.file);
+    SoundChain sound;
+    ASSERT_TRUE(sound.Attach(&memory)) << c.what;
+    Chain plain(*c.audio);
+    ASSERT_TRUE(plain.Ok());
+    EXPECT_EQ(ReadAll(sound.Output()), ReadAll(&plain.Mpeg())) << c.what;
+  }
 }
 
 }  // namespace
