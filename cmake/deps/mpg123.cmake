@@ -6,7 +6,7 @@ target_link_libraries(vorn::mpg123 INTERFACE PkgConfig::MPG123)
 
 # The test and benchmark targets are made later in the configure run: link them at its end.
 function(vorn_link_mpg123_reference)
-  foreach(target IN ITEMS audio_tests bench_mpeg_layer2)
+  foreach(target IN ITEMS audio_tests bench_mpeg_layer2 bench_mpeg_layer3)
     if(TARGET ${target})
       target_link_libraries(${target} PRIVATE vorn::mpg123)
     endif()
