@@ -277,28 +277,34 @@ void MpegSynth::Step(const float* left, const float* right) {
   for (int ch = 0; ch < synthChannels_; ++ch) Window(ch, pcm[ch]);
   const int channels = outputChannels_;
   const float gl = mixActive_ ? mix_[2] : 1.0f, gr = mixActive_ ? mix_[5] : 1.0f;
+  // The caller's buffer may sit at any byte offset (a seek can land between samples), so samples
+  // are stored byte-wise rather than through a cast pointer.
+  uint8_t* out = output_;
   if (bytesPerSample_ == 2) {
-    int16_t* out = reinterpret_cast<int16_t*>(output_);
+    auto put = [out](int index, float value) {
+      const int16_t sample = ToPcm16(value);
+      std::memcpy(out + 2 * index, &sample, sizeof sample);
+    };
     if (duplicate_) {
       for (int j = 0; j < n; ++j) {
-        out[2 * j] = ToPcm16(pcm[0][j] * gl);
-        out[2 * j + 1] = ToPcm16(pcm[0][j] * gr);
+        put(2 * j, pcm[0][j] * gl);
+        put(2 * j + 1, pcm[0][j] * gr);
       }
     } else {
       for (int j = 0; j < n; ++j)
-        for (int c = 0; c < channels; ++c) out[j * channels + c] = ToPcm16(pcm[c][j]);
+        for (int c = 0; c < channels; ++c) put(j * channels + c, pcm[c][j]);
     }
   } else {
-    float* out = reinterpret_cast<float*>(output_);
+    auto put = [out](int index, float value) { std::memcpy(out + 4 * index, &value, sizeof value); };
     const float scale = 1.0f / 32768.0f;
     if (duplicate_) {
       for (int j = 0; j < n; ++j) {
-        out[2 * j] = pcm[0][j] * scale * gl;
-        out[2 * j + 1] = pcm[0][j] * scale * gr;
+        put(2 * j, pcm[0][j] * scale * gl);
+        put(2 * j + 1, pcm[0][j] * scale * gr);
       }
     } else {
       for (int j = 0; j < n; ++j)
-        for (int c = 0; c < channels; ++c) out[j * channels + c] = pcm[c][j] * scale;
+        for (int c = 0; c < channels; ++c) put(j * channels + c, pcm[c][j] * scale);
     }
   }
   output_ += BytesPerStep();

@@ -108,3 +108,29 @@ TEST_F(SoundFile, TheDefaultsLeaveTheOutputAsDecoded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SoundChainSeek, AReadAfterASeekToAnOddByteGivesTheSameBytes) {
+  // 48 kHz, so every frame has the length the seek computes from the bit rate.
+  TempDir dir;
+  const std::string layer2 = Twolame(dir, Sweep(48000, 2, 1.0), "-m j -b 192");
+  ASSERT_FALSE(layer2.empty());
+  const std::string wave = WrapInRiff(layer2);
+  MemoryStream whole(wave);
+  SoundChain reference;
+  ASSERT_TRUE(reference.Attach(&whole));
+  const Pcm all = ReadChain(reference);
+  const auto* allBytes = reinterpret_cast<const unsigned char*>(all.samples.data());
+
+  MemoryStream memory(wave);
+  SoundChain chain;
+  ASSERT_TRUE(chain.Attach(&memory));
+  const int offset = 4 * 1152 * 3 + 1;  // inside the fourth frame, between two samples' bytes
+  ASSERT_EQ(chain.Output()->Seek(offset), offset);
+  std::vector<unsigned char> got(20000);  // whole frames after the first land at odd addresses
+  ASSERT_EQ(chain.Output()->Read(got.data(), static_cast<int>(got.size())), 20000);
+  for (size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], allBytes[offset + i]) << i;
+}
+
+}  // namespace
