@@ -97,6 +97,8 @@ bool RenderDx8::CreateRenderTarget(RenderTarget** target, TextureDx8* texture) {
   GfxSurfaceDesc desc;
   GfxRenderToSurface* renderToSurface = nullptr;
   r = surface->GetDesc(&desc);
+  // Only a render-target texture can be drawn into.
+  if (r == kGfxOk && (desc.usage & kGfxUsageRenderTarget) == 0) r = kGfxErrInvalidCall;
   if (r == kGfxOk) {
     r = device_->CreateRenderToSurface(desc.width, desc.height, desc.format, false,
                                        &renderToSurface);

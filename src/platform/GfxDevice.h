@@ -140,8 +140,8 @@ class GfxDevice : public GfxObject {
   // A lockable surface in system memory, the destination of read-backs.
   virtual GfxResult CreateImageSurface(int width, int height, GfxFormat format,
                                        GfxSurface** surface) = 0;
-  // Copies rectangles of `source` (the back buffer or an image surface) to `dest` (a texture
-  // level or an image surface), each with its top-left corner at the matching point (the same
+  // Copies rectangles of `source` (the back buffer) to `dest` (a texture level or an image
+  // surface), each with its top-left corner at the matching point (the same
   // place when `points` is null). No rectangles copy the whole source. Both surfaces must
   // have the same format and every rectangle must lie inside both.
   virtual GfxResult CopyRects(GfxSurface* source, const GfxRect* rects, int rectCount,
