@@ -44,7 +44,7 @@ TexelChannel ChannelOf(uint32_t mask) {
   int shift = 0;
   while (((mask >> shift) & 1u) == 0) ++shift;
   int bits = 0;
-  while (((mask >> (shift + bits)) & 1u) != 0) ++bits;
+  while (shift + bits < 32 && ((mask >> (shift + bits)) & 1u) != 0) ++bits;
   c.shift = shift;
   c.loss = 8 - bits;
   return c;

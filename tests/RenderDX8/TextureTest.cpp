@@ -42,6 +42,26 @@ void Fill(Bitmap* bitmap, int width, int height, int bits, uint8_t b, uint8_t g,
   }
 }
 
+// A bitmap of one colour whose memory goes on in magenta, row padding included: the block of
+// a larger bitmap is kept when the bitmap is made again smaller. A read past its last pixel
+// shows as magenta.
+void FillInMagenta(Bitmap* bitmap, int width, int height, int bits, uint8_t b, uint8_t g,
+                   uint8_t r, uint8_t a) {
+  Fill(bitmap, 256, 256, 32, 0xFF, 0, 0xFF, 0xFF);
+  const unsigned char* block = bitmap->Pixels();
+  ASSERT_TRUE(bitmap->Create(width, height, bits));
+  ASSERT_EQ(bitmap->Pixels(), block);
+  for (int y = 0; y < height; ++y) {
+    unsigned char* p = bitmap->Row(y);
+    for (int x = 0; x < width; ++x, p += bits / 8) {
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+      if (bits == 32) p[3] = a;
+    }
+  }
+}
+
 GfxColor Argb(int a, int r, int g, int b) {
   return (static_cast<uint32_t>(a) << 24) | (r << 16) | (g << 8) | b;
 }
@@ -241,10 +261,8 @@ TEST_F(Texture, BitmapsOfAnotherSizeAreFittedWithoutReadingOutside) {
       {7, 5, 24, kTextureGreyToAlpha | kTextureAlpha},
   };
   for (const Case& c : cases) {
-    // A bitmap of one colour, each row in an exact-size allocation so that a read beyond the
-    // last pixel would show under the address sanitizer.
     Bitmap bitmap;
-    Fill(&bitmap, c.width, c.height, c.bits, 10, 20, 30, 40);
+    FillInMagenta(&bitmap, c.width, c.height, c.bits, 10, 20, 30, 40);
     TextureDx8* t = Make(c.width, c.height, c.flags);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->width(), t->height());
@@ -255,13 +273,16 @@ TEST_F(Texture, BitmapsOfAnotherSizeAreFittedWithoutReadingOutside) {
     for (int level = 0; level < levels; ++level) {
       GfxSurfaceDesc ld;
       ASSERT_EQ(d->GetLevelDesc(level, &ld), kGfxOk);
-      // A one-colour bitmap gives that colour everywhere, corners included.
+      // A one-colour bitmap gives that colour everywhere, edges included.
       const GfxColor want = (c.flags & kTextureGreyToAlpha) ? Argb(20, 255, 255, 255)
                             : c.bits == 32                  ? Argb(40, 30, 20, 10)
                                                             : Argb(255, 30, 20, 10);
-      const GfxColor got = d->Texel(level, ld.width - 1, ld.height - 1) |
-                           (t->alpha().mask == 0 ? 0xFF000000u : 0);
-      EXPECT_EQ(got, want) << c.width << " x " << c.height << " level " << level;
+      for (int y = 0; y < ld.height; ++y) {
+        for (int x = 0; x < ld.width; ++x) {
+          ASSERT_EQ(d->Texel(level, x, y), want)
+              << c.width << " x " << c.height << " level " << level << " texel " << x << ", " << y;
+        }
+      }
     }
     t->Release();
   }
