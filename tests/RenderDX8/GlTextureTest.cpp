@@ -62,9 +62,9 @@ void Quadrants(Bitmap* bitmap, int size) {
       std::abs(p[0] - want.b) <= tolerance) {
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(p[2])
-                                       << ", " << int(p[1]) << ", " << int(p[0]) << " wanted "
-                                       << want.r << ", " << want.g << ", " << want.b;
+  return ::testing::AssertionFailure()
+         << "pixel (" << x << ", " << y << ") is " << int(p[2]) << ", " << int(p[1]) << ", "
+         << int(p[0]) << " wanted " << want.r << ", " << want.g << ", " << want.b;
 }
 
 class GlTexture : public ::testing::Test {
@@ -183,7 +183,7 @@ TEST_F(GlTexture, UploadRectChangesOnlyItsTexels) {
   ASSERT_TRUE(texture_->UploadRect(-32, 0, red, false));
   Bitmap screen;
   Show(texture_, &screen);
-  auto at = [](int texel) { return static_cast<int>((texel + 0.5f) * 12.5f); };  // 800 / 64
+  auto at = [](int texel) { return static_cast<int>((texel + 0.5f) * 12.5f); };    // 800 / 64
   auto atY = [](int texel) { return static_cast<int>((texel + 0.5f) * 9.375f); };  // 600 / 64
   EXPECT_TRUE(Near(screen, at(40), atY(8), kRed));
   EXPECT_TRUE(Near(screen, at(20), atY(8), kBlue));

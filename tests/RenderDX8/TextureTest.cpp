@@ -45,8 +45,8 @@ void Fill(Bitmap* bitmap, int width, int height, int bits, uint8_t b, uint8_t g,
 // A bitmap of one colour whose memory goes on in magenta, row padding included: the block of
 // a larger bitmap is kept when the bitmap is made again smaller. A read past its last pixel
 // shows as magenta.
-void FillInMagenta(Bitmap* bitmap, int width, int height, int bits, uint8_t b, uint8_t g,
-                   uint8_t r, uint8_t a) {
+void FillInMagenta(Bitmap* bitmap, int width, int height, int bits, uint8_t b, uint8_t g, uint8_t r,
+                   uint8_t a) {
   Fill(bitmap, 256, 256, 32, 0xFF, 0, 0xFF, 0xFF);
   const unsigned char* block = bitmap->Pixels();
   ASSERT_TRUE(bitmap->Create(width, height, bits));
@@ -69,10 +69,9 @@ GfxColor Argb(int a, int r, int g, int b) {
 class Texture : public ::testing::Test {
  protected:
   void SetUp() override {
-    gfx_.config.modes = {GfxDisplayMode{800, 600, 60, kGfxFmtX8R8G8B8},
-                         GfxDisplayMode{800, 600, 60, kGfxFmtR5G6B5},
-                         GfxDisplayMode{800, 600, 60, kGfxFmtX1R5G5B5},
-                         GfxDisplayMode{800, 600, 60, kGfxFmtR8G8B8}};
+    gfx_.config.modes = {
+        GfxDisplayMode{800, 600, 60, kGfxFmtX8R8G8B8}, GfxDisplayMode{800, 600, 60, kGfxFmtR5G6B5},
+        GfxDisplayMode{800, 600, 60, kGfxFmtX1R5G5B5}, GfxDisplayMode{800, 600, 60, kGfxFmtR8G8B8}};
   }
 
   // Starts the renderer on an 800 x 600 display of that many bits.
@@ -312,19 +311,19 @@ TEST_F(Texture, UploadRectIsClippedToTheBitmapAndTheTexture) {
   struct Case {
     int textureSize, x, y;
     bool everySecondRow;
-    GfxRect copied;                // texels written; empty: none, and no lock
-    int sampleX, sampleY;          // a written texel ...
-    int sourceX, sourceY;          // ... and the bitmap pixel it shows
+    GfxRect copied;        // texels written; empty: none, and no lock
+    int sampleX, sampleY;  // a written texel ...
+    int sourceX, sourceY;  // ... and the bitmap pixel it shows
   };
   const Case cases[] = {
       {8, 0, 0, false, {0, 0, 6, 5}, 5, 4, 5, 4},
-      {8, 2, 1, false, {0, 0, 4, 4}, 3, 3, 5, 4},     // from (2, 1): only 4 x 4 are left
-      {8, 0, 1, true, {0, 0, 6, 2}, 0, 1, 0, 3},      // rows 1 and 3
-      {8, 0, 0, true, {0, 0, 6, 3}, 2, 2, 2, 4},      // rows 0, 2 and 4
-      {8, -2, 0, false, {2, 0, 8, 5}, 2, 0, 0, 0},    // before column 0: shifted right
-      {8, 0, -3, true, {0, 2, 6, 4}, 1, 2, 1, 1},     // rows -3, -1 skipped; 1 and 3 land at 2, 3
-      {4, 1, 0, false, {0, 0, 4, 4}, 3, 3, 4, 3},     // a texture smaller than the bitmap
-      {8, 6, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},     // nothing of the bitmap is left
+      {8, 2, 1, false, {0, 0, 4, 4}, 3, 3, 5, 4},   // from (2, 1): only 4 x 4 are left
+      {8, 0, 1, true, {0, 0, 6, 2}, 0, 1, 0, 3},    // rows 1 and 3
+      {8, 0, 0, true, {0, 0, 6, 3}, 2, 2, 2, 4},    // rows 0, 2 and 4
+      {8, -2, 0, false, {2, 0, 8, 5}, 2, 0, 0, 0},  // before column 0: shifted right
+      {8, 0, -3, true, {0, 2, 6, 4}, 1, 2, 1, 1},   // rows -3, -1 skipped; 1 and 3 land at 2, 3
+      {4, 1, 0, false, {0, 0, 4, 4}, 3, 3, 4, 3},   // a texture smaller than the bitmap
+      {8, 6, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},   // nothing of the bitmap is left
       {8, 0, 5, false, {0, 0, 0, 0}, 0, 0, 0, 0},
       {8, 0, 4, true, {0, 0, 6, 1}, 0, 0, 0, 4},
       {8, 0x7FFFFFF0, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
@@ -349,8 +348,8 @@ TEST_F(Texture, UploadRectIsClippedToTheBitmapAndTheTexture) {
     // Every texel outside the copied rectangle keeps what it had.
     for (int y = 0; y < c.textureSize; ++y) {
       for (int x = 0; x < c.textureSize; ++x) {
-        const bool inside = x >= c.copied.left && x < c.copied.right && y >= c.copied.top &&
-                            y < c.copied.bottom;
+        const bool inside =
+            x >= c.copied.left && x < c.copied.right && y >= c.copied.top && y < c.copied.bottom;
         if (!inside) {
           ASSERT_EQ(d->Texel(0, x, y), untouched) << x << ", " << y;
         }
@@ -486,10 +485,10 @@ TEST_F(Texture, CopyBackBufferRectIsClippedAtTheDisplayAndTheTexture) {
   };
   const Case cases[] = {
       {10, 20, 4, 3, {10, 20, 14, 23}, 0, 0},
-      {-2, -5, 6, 8, {0, 0, 4, 3}, 2, 5},          // the corner before the display moves right, down
-      {790, 595, 20, 20, {790, 595, 800, 600}, 0, 0},  // cut at the display
+      {-2, -5, 6, 8, {0, 0, 4, 3}, 2, 5},  // the corner before the display moves right, down
+      {790, 595, 20, 20, {790, 595, 800, 600}, 0, 0},    // cut at the display
       {100, 100, 200, 300, {100, 100, 164, 132}, 0, 0},  // cut at the 64 x 32 texture
-      {-70, 0, 80, 4, {0, 0, 0, 0}, 0, 0},             // shifted off the texture
+      {-70, 0, 80, 4, {0, 0, 0, 0}, 0, 0},               // shifted off the texture
       {800, 0, 4, 4, {0, 0, 0, 0}, 0, 0},
       {0, 0, 0, 5, {0, 0, 0, 0}, 0, 0},
       {0, 0, -4, 5, {0, 0, 0, 0}, 0, 0},
