@@ -110,7 +110,8 @@ class GfxDevice : public GfxObject {
   virtual GfxResult SetViewport(const GfxViewport& viewport) = 0;
   virtual GfxResult GetViewport(GfxViewport* viewport) = 0;
 
-  // `levels` 0 makes a full chain. Textures may outlive the device; they are then inert.
+  // `levels` 0 makes a full chain. Textures, surfaces and render-to-surface objects may
+  // outlive the device; they are then inert.
   virtual GfxResult CreateTexture(int width, int height, int levels, uint32_t usage,
                                   GfxFormat format, GfxPool pool, GfxTexture** texture) = 0;
   // Binds a texture to a stage (null unbinds). The stage's filter and address states apply to

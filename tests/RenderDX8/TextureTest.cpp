@@ -456,7 +456,7 @@ TEST_F(Texture, RenderTargetDrawsIntoItsTexture) {
   plain->Release();
 }
 
-TEST_F(Texture, RenderTargetOutlivedByNothing) {
+TEST_F(Texture, RenderTargetWhoseTextureGoesFirstStopsSafely) {
   Start();
   texture_ = Make(8, 8, kTextureRenderTarget);
   ASSERT_TRUE(renderer_->CreateRenderTarget(&target_, texture_));
