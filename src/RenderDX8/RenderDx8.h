@@ -12,6 +12,8 @@
 #include "core/RefObject.h"
 #include "platform/GfxDevice.h"
 
+class Bitmap;
+class RenderTarget;
 class TextureDx8;
 
 // A viewport rectangle in pixels of the back buffer.
@@ -141,8 +143,7 @@ class RenderDx8 : public RefObject, public ResourceList {
   // Releases the device, then the adapter.
   ~RenderDx8() override;
 
-  // The virtual operations keep their slot order; the texture and render-target operations
-  // that belong between ClearStencil and SetMaterial come with the texture loaders.
+  // The virtual operations keep their slot order.
 
   // (a << 24) | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF).
   virtual uint32_t MakeColor(int r, int g, int b, int a);
@@ -164,8 +165,25 @@ class RenderDx8 : public RefObject, public ResourceList {
   virtual void ClearDepth(float z);
   virtual void ClearStencil(uint32_t value);
   virtual void Unused1(int, int, int) {}
+  // Makes a texture of TextureFlags in the first texel format the device takes for them
+  // (render targets: the display's format), registered so that it survives a device reset.
+  // The size is cut to the device's maximum, and made square on a square-only device; the
+  // texture's width() and height() tell what was made. Sets *texture only on success.
+  virtual bool CreateTexture(TextureDx8** texture, int width, int height, uint32_t flags);
   // Binds the texture to stage 0; null unbinds it (draws then show the vertex colours).
   virtual void SetTexture(TextureDx8* texture);
+  // A render target drawing into the texture's top level (made with kTextureRenderTarget),
+  // registered so that it survives a device reset. Sets *target only on success.
+  virtual bool CreateRenderTarget(RenderTarget** target, TextureDx8* texture);
+  // Copies the back buffer's rectangle into the texture's top level at its origin. A negative
+  // x or y moves the destination right or down by as much and shortens the rectangle; it is
+  // cut at the display's and at the texture's edges, and an empty rectangle copies nothing.
+  // The texture must have the display's format (a render-target texture has).
+  virtual void CopyBackBufferRect(int x, int y, int width, int height, TextureDx8* texture);
+  // Reads the back buffer's rectangle into a 24-bit bitmap of its size (screenshots, save
+  // thumbnails). False, leaving the bitmap as it was, when the rectangle is empty or not
+  // inside the display, or the display's format is not one of the four it knows.
+  virtual bool ReadBackBuffer(int x, int y, int width, int height, Bitmap* bitmap);
   virtual void SetMaterial(const MaterialRecord& material);
   // Null disables the light slot; otherwise the light is copied in and the slot enabled.
   virtual void SetLight(int index, const LightRecord* light);

@@ -35,6 +35,16 @@ class GfxObject {
   int refs_ = 1;
 };
 
+// A two-dimensional image: a texture level, the back buffer, or an image surface in system
+// memory. A texture level's surface keeps its texture alive until it is released.
+class GfxSurface : public GfxObject {
+ public:
+  virtual GfxResult GetDesc(GfxSurfaceDesc* desc) = 0;
+  // Image surfaces only; rows top first.
+  virtual GfxResult LockRect(GfxLockedRect* locked) = 0;
+  virtual GfxResult UnlockRect() = 0;
+};
+
 // A texture with one or more levels, level 0 the largest. Managed textures keep a system
 // memory copy of each level: a lock hands that out, the unlock sends it to the device. Render
 // targets (default pool) cannot be locked.
@@ -45,6 +55,22 @@ class GfxTexture : public GfxObject {
   // The whole level; rows top first. A level is locked once at a time.
   virtual GfxResult LockRect(int level, GfxLockedRect* locked) = 0;
   virtual GfxResult UnlockRect(int level) = 0;
+  // A rectangle of a level: `bits` points at its top-left texel, rows `pitch` apart. The
+  // unlock sends only that rectangle to the device. The rectangle must lie inside the level.
+  virtual GfxResult LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) = 0;
+  virtual GfxResult GetSurfaceLevel(int level, GfxSurface** surface) = 0;
+};
+
+// Draws into a render-target texture level instead of the back buffer (the device keeps its
+// other states, transforms included). Made for one size and format; without a depth buffer of
+// its own, depth tests pass and write nothing.
+class GfxRenderToSurface : public GfxObject {
+ public:
+  // Makes the surface the target and the whole of it the viewport, and begins a scene unless
+  // one is open already.
+  virtual GfxResult BeginScene(GfxSurface* surface) = 0;
+  // Ends the scene BeginScene began, and puts back the previous target and viewport.
+  virtual GfxResult EndScene() = 0;
 };
 
 class GfxDevice : public GfxObject {
@@ -84,7 +110,8 @@ class GfxDevice : public GfxObject {
   virtual GfxResult SetViewport(const GfxViewport& viewport) = 0;
   virtual GfxResult GetViewport(GfxViewport* viewport) = 0;
 
-  // `levels` 0 makes a full chain. Textures may outlive the device; they are then inert.
+  // `levels` 0 makes a full chain. Textures, surfaces and render-to-surface objects may
+  // outlive the device; they are then inert.
   virtual GfxResult CreateTexture(int width, int height, int levels, uint32_t usage,
                                   GfxFormat format, GfxPool pool, GfxTexture** texture) = 0;
   // Binds a texture to a stage (null unbinds). The stage's filter and address states apply to
@@ -108,6 +135,21 @@ class GfxDevice : public GfxObject {
   // How many groups of GL state the draw-time flush has sent since the device was made (0 on
   // back ends without one). Tests use it to check that unchanged states cost nothing.
   virtual int StateChangeCount() { return 0; }
+
+  // The surface of the back buffer; release it before a Reset.
+  virtual GfxResult GetBackBuffer(GfxSurface** surface) = 0;
+  // A lockable surface in system memory, the destination of read-backs.
+  virtual GfxResult CreateImageSurface(int width, int height, GfxFormat format,
+                                       GfxSurface** surface) = 0;
+  // Copies rectangles of `source` (the back buffer) to `dest` (a texture level or an image
+  // surface), each with its top-left corner at the matching point (the same
+  // place when `points` is null). No rectangles copy the whole source. Both surfaces must
+  // have the same format and every rectangle must lie inside both.
+  virtual GfxResult CopyRects(GfxSurface* source, const GfxRect* rects, int rectCount,
+                              GfxSurface* dest, const GfxPoint* points) = 0;
+  // `depthStencil` must be false: only targets without a depth buffer are made.
+  virtual GfxResult CreateRenderToSurface(int width, int height, GfxFormat format,
+                                          bool depthStencil, GfxRenderToSurface** out) = 0;
 
   // Copies a rectangle of the back buffer as ARGB words, top row first, `width` words a row.
   // The alpha of a format without alpha reads 0xFF.

@@ -266,6 +266,70 @@ int GfxFvfStride(uint32_t fvf) {
   return stride;
 }
 
+namespace {
+struct ChannelBits {
+  int redBits, redShift, greenBits, greenShift, blueBits, blueShift, alphaBits, alphaShift;
+};
+
+bool ChannelsOf(GfxFormat format, ChannelBits* c) {
+  switch (format) {
+    case kGfxFmtR8G8B8:
+    case kGfxFmtX8R8G8B8:
+      *c = {8, 16, 8, 8, 8, 0, 0, 0};
+      return true;
+    case kGfxFmtA8R8G8B8:
+      *c = {8, 16, 8, 8, 8, 0, 8, 24};
+      return true;
+    case kGfxFmtR5G6B5:
+      *c = {5, 11, 6, 5, 5, 0, 0, 0};
+      return true;
+    case kGfxFmtX1R5G5B5:
+      *c = {5, 10, 5, 5, 5, 0, 0, 0};
+      return true;
+    case kGfxFmtA1R5G5B5:
+      *c = {5, 10, 5, 5, 5, 0, 1, 15};
+      return true;
+    case kGfxFmtA4R4G4B4:
+      *c = {4, 8, 4, 4, 4, 0, 4, 12};
+      return true;
+    case kGfxFmtX4R4G4B4:
+      *c = {4, 8, 4, 4, 4, 0, 0, 0};
+      return true;
+    default:
+      return false;
+  }
+}
+
+uint32_t Pack(uint32_t value8, int bits, int shift) {
+  return bits == 0 ? 0 : (value8 >> (8 - bits)) << shift;
+}
+
+uint32_t Unpack(uint32_t texel, int bits, int shift) {
+  if (bits == 0) return 0xFF;
+  uint32_t v = (texel >> shift) & ((1u << bits) - 1);
+  // Widen by repeating the top bits, so that full scale stays full scale.
+  uint32_t out = v << (8 - bits);
+  for (int have = bits; have < 8; have += bits) out |= out >> bits;
+  return out & 0xFF;
+}
+}  // namespace
+
+uint32_t GfxEncodeColor(GfxFormat format, GfxColor color) {
+  ChannelBits c;
+  if (!ChannelsOf(format, &c)) return 0;
+  return Pack((color >> 16) & 0xFF, c.redBits, c.redShift) |
+         Pack((color >> 8) & 0xFF, c.greenBits, c.greenShift) |
+         Pack(color & 0xFF, c.blueBits, c.blueShift) | Pack(color >> 24, c.alphaBits, c.alphaShift);
+}
+
+GfxColor GfxDecodeColor(GfxFormat format, uint32_t texel) {
+  ChannelBits c;
+  if (!ChannelsOf(format, &c)) return 0;
+  return (Unpack(texel, c.alphaBits, c.alphaShift) << 24) |
+         (Unpack(texel, c.redBits, c.redShift) << 16) |
+         (Unpack(texel, c.greenBits, c.greenShift) << 8) | Unpack(texel, c.blueBits, c.blueShift);
+}
+
 int GfxLevelPitch(GfxFormat format, int width) { return (width * GfxFormatBytes(format) + 3) & ~3; }
 
 int GfxFullChainLevels(int width, int height) {

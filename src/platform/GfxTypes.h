@@ -148,6 +148,11 @@ struct GfxRect {
   int32_t bottom = 0;
 };
 
+struct GfxPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
 // 32-bit colour, alpha in the top byte, then red, green, blue.
 using GfxColor = uint32_t;
 
@@ -396,6 +401,11 @@ struct GfxLockedRect {
   int32_t pitch = 0;
   void* bits = nullptr;
 };
+
+// An ARGB colour as a texel of a colour format (little-endian, GfxFormatBytes bytes), and back;
+// channels a format lacks are dropped, and read back as 0xFF for alpha.
+uint32_t GfxEncodeColor(GfxFormat format, GfxColor color);
+GfxColor GfxDecodeColor(GfxFormat format, uint32_t texel);
 
 // Row pitch of a locked level: width times bytes per texel, rounded up to 4 bytes.
 int GfxLevelPitch(GfxFormat format, int width);

@@ -34,6 +34,7 @@ struct GlFbo {
   PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
   PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample = nullptr;
   PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
 
   template <typename F>
   static bool Load(F* slot, const char* name) {
@@ -52,7 +53,8 @@ struct GlFbo {
            Load(&BindRenderbuffer, "glBindRenderbuffer") &&
            Load(&RenderbufferStorage, "glRenderbufferStorage") &&
            Load(&RenderbufferStorageMultisample, "glRenderbufferStorageMultisample") &&
-           Load(&BlitFramebuffer, "glBlitFramebuffer");
+           Load(&BlitFramebuffer, "glBlitFramebuffer") &&
+           Load(&FramebufferTexture2D, "glFramebufferTexture2D");
   }
 };
 
@@ -171,22 +173,84 @@ class GlTexture : public GfxTexture {
   GfxResult GetLevelDesc(int level, GfxSurfaceDesc* desc) override;
   GfxResult LockRect(int level, GfxLockedRect* locked) override;
   GfxResult UnlockRect(int level) override;
+  GfxResult LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) override;
+  GfxResult GetSurfaceLevel(int level, GfxSurface** surface) override;
 
   GLuint name() const { return name_; }
 
  private:
   friend class GlDevice;
+  friend class GlRenderToSurface;
   struct Level {
     int width = 0, height = 0, pitch = 0;
     bool locked = false;
+    GfxRect dirty;  // what the unlock sends
     std::vector<uint8_t> bytes;
   };
+  // The system-memory copy of a level, made on first use.
+  Level& Copy(int level);
   GlDevice* device_;  // null once the device is gone
   GLuint name_;
   GfxSurfaceDesc desc_;
   std::vector<Level> levels_;
   // Sampler values the GL texture holds now.
   GLint magFilter_ = 0, minFilter_ = 0, wrapS_ = 0, wrapT_ = 0;
+};
+
+// The back buffer, a texture level or an image surface in system memory.
+class GlSurface : public GfxSurface {
+ public:
+  enum Kind { kBackBuffer, kTextureLevel, kImage };
+  GlSurface(GlDevice* device, Kind kind, const GfxSurfaceDesc& desc, GlTexture* texture, int level);
+  ~GlSurface() override;
+  GfxResult GetDesc(GfxSurfaceDesc* desc) override {
+    if (desc == nullptr) return kGfxErrInvalidCall;
+    *desc = desc_;
+    return kGfxOk;
+  }
+  GfxResult LockRect(GfxLockedRect* locked) override {
+    if (locked == nullptr || kind_ != kImage || locked_) return kGfxErrInvalidCall;
+    locked_ = true;
+    locked->pitch = pitch_;
+    locked->bits = bytes_.data();
+    return kGfxOk;
+  }
+  GfxResult UnlockRect() override {
+    if (!locked_) return kGfxErrInvalidCall;
+    locked_ = false;
+    return kGfxOk;
+  }
+
+ private:
+  friend class GlDevice;
+  friend class GlRenderToSurface;
+  GlDevice* device_;  // null once the device is gone
+  Kind kind_;
+  GfxSurfaceDesc desc_;
+  GlTexture* texture_;  // holds a reference
+  int level_;
+  std::vector<uint8_t> bytes_;
+  int pitch_ = 0;
+  bool locked_ = false;
+};
+
+// Draws into a texture level through a framebuffer object of its own, without depth.
+class GlRenderToSurface : public GfxRenderToSurface {
+ public:
+  GlRenderToSurface(GlDevice* device, GLuint fbo, int width, int height, GfxFormat format);
+  ~GlRenderToSurface() override;
+  GfxResult BeginScene(GfxSurface* surface) override;
+  GfxResult EndScene() override;
+
+ private:
+  friend class GlDevice;
+  GlDevice* device_;
+  GLuint fbo_;
+  int width_, height_;
+  GfxFormat format_;
+  GlSurface* target_ = nullptr;  // while drawing; holds a reference
+  bool begunScene_ = false;
+  GfxViewport savedViewport_;
 };
 
 class GlDevice : public GfxDevice {
@@ -269,9 +333,16 @@ class GlDevice : public GfxDevice {
   GfxResult ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadPresented(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadDepth(int x, int y, int width, int height, float* out) override;
+  GfxResult GetBackBuffer(GfxSurface** surface) override;
+  GfxResult CreateImageSurface(int width, int height, GfxFormat format,
+                               GfxSurface** surface) override;
+  GfxResult CopyRects(GfxSurface* source, const GfxRect* rects, int rectCount, GfxSurface* dest,
+                      const GfxPoint* points) override;
+  GfxResult CreateRenderToSurface(int width, int height, GfxFormat format, bool depthStencil,
+                                  GfxRenderToSurface** out) override;
 
   // Texture bookkeeping for GlTexture.
-  void Upload(GlTexture* texture, int level);
+  void Upload(GlTexture* texture, int level, const GfxRect& rect);
   void Forget(GlTexture* texture);
 
  private:
@@ -293,6 +364,10 @@ class GlDevice : public GfxDevice {
   void BlitToWindow();
   void ApplyViewport();
   GfxResult CheckGlError();
+  GfxResult CopyToTexture(const GfxRect& rect, const GfxPoint& at, GlSurface* dest);
+  GfxResult CopyToImage(const GfxRect& rect, const GfxPoint& at, GlSurface* dest);
+  friend class GlSurface;
+  friend class GlRenderToSurface;
 
   GlAdapter* adapter_;
   WindowHandle* window_;
@@ -307,6 +382,9 @@ class GlDevice : public GfxDevice {
   GLuint colorRb_ = 0;
   GLuint depthRb_ = 0;
   GLuint resolveColorRb_ = 0;
+  // What draws go to: the back buffer's `drawFbo_`, or a render-to-surface object's.
+  GLuint targetFbo_ = 0;
+  GlRenderToSurface* activeTarget_ = nullptr;
 
   // What the GL holds, as device values; `force_` sends everything at the next flush.
   bool force_ = true;
@@ -328,6 +406,8 @@ class GlDevice : public GfxDevice {
   std::vector<uint8_t> swizzled_;
   GlTexture* textures_[kGfxMaxTextureStages] = {};
   std::vector<GlTexture*> liveTextures_;
+  std::vector<GlSurface*> liveSurfaces_;
+  std::vector<GlRenderToSurface*> liveTargets_;
 };
 
 class GlAdapter : public GfxAdapter {
@@ -527,6 +607,12 @@ GlDevice::~GlDevice() {
     t->name_ = 0;
     t->device_ = nullptr;
   }
+  for (GlSurface* s : liveSurfaces_) s->device_ = nullptr;
+  for (GlRenderToSurface* r : liveTargets_) {
+    gl_.DeleteFramebuffers(1, &r->fbo_);
+    r->fbo_ = 0;
+    r->device_ = nullptr;
+  }
   DestroyFramebuffers();
   SDL_GL_DeleteContext(context_);
   adapter_->Release();
@@ -550,6 +636,8 @@ GfxResult GlDevice::Configure(const GfxPresentParams& params) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  targetFbo_ = drawFbo_;
+  activeTarget_ = nullptr;
   ApplyViewport();
   InvalidateGlState();
   SDL_GL_SetSwapInterval(params_.windowed ? 0 : 1);
@@ -653,7 +741,7 @@ void GlDevice::Resolve() {
   gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glDisable(GL_SCISSOR_TEST);
   gl_.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
 }
 
 void GlDevice::BlitToWindow() {
@@ -675,7 +763,7 @@ void GlDevice::BlitToWindow() {
   // Row 0 of the back buffer is the top of the picture; the window's row 0 is its bottom.
   gl_.BlitFramebuffer(0, 0, w, h, x0, y0 + outH, x0 + outW, y0, GL_COLOR_BUFFER_BIT,
                       outW == w && outH == h ? GL_NEAREST : GL_LINEAR);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
 }
 
 GfxResult GlDevice::Present() {
@@ -687,7 +775,11 @@ GfxResult GlDevice::Present() {
 
 GfxResult GlDevice::Clear(int rectCount, const GfxRect* rects, uint32_t flags, GfxColor color,
                           float z, uint32_t stencil) {
-  if ((flags & kGfxClearZBuffer) && !params_.enableAutoDepthStencil) return kGfxErrInvalidCall;
+  // A render target has no depth or stencil buffer of its own.
+  if ((flags & kGfxClearZBuffer) && (!params_.enableAutoDepthStencil || activeTarget_ != nullptr)) {
+    return kGfxErrInvalidCall;
+  }
+  if ((flags & kGfxClearStencil) && activeTarget_ != nullptr) return kGfxErrInvalidCall;
   if ((flags & kGfxClearStencil) &&
       !(params_.enableAutoDepthStencil && GfxDepthHasStencil(params_.autoDepthStencilFormat))) {
     return kGfxErrInvalidCall;
@@ -754,7 +846,7 @@ GfxResult GlDevice::ReadBackBuffer(int x, int y, int width, int height, GfxColor
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   // Rows come back top first, as they are stored.
   glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   if (params_.backBufferFormat != kGfxFmtA8R8G8B8) {
     for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) out[i] |= 0xFF000000u;
   }
@@ -771,7 +863,7 @@ GfxResult GlDevice::ReadDepth(int x, int y, int width, int height, float* out) {
   gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(x, y, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, out);
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   return CheckGlError();
 }
 
@@ -792,7 +884,7 @@ GfxResult GlDevice::ReadPresented(int x, int y, int width, int height, GfxColor*
   std::vector<GfxColor> rows(static_cast<size_t>(width) * height);
   glReadPixels(x, dh - y - height, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                rows.data());
-  gl_.BindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
   // The window stores its bottom row first.
   for (int row = 0; row < height; ++row) {
     const GfxColor* src = rows.data() + static_cast<size_t>(height - 1 - row) * width;
@@ -836,18 +928,55 @@ GfxResult GlTexture::LockRect(int level, GfxLockedRect* locked) {
   }
   Level& l = levels_[level];
   if (desc_.pool == kGfxPoolDefault || l.locked) return kGfxErrInvalidCall;
-  // The copy is made on the first lock and kept: it is what a later lock hands out again.
-  if (l.bytes.empty()) l.bytes.assign(static_cast<size_t>(l.pitch) * l.height, 0);
+  Copy(level);
   l.locked = true;
+  l.dirty = GfxRect{0, 0, l.width, l.height};
   locked->pitch = l.pitch;
   locked->bits = l.bytes.data();
+  return kGfxOk;
+}
+
+GlTexture::Level& GlTexture::Copy(int level) {
+  // The copy is made on first use and kept: it is what a later lock hands out again.
+  Level& l = levels_[level];
+  if (l.bytes.empty()) l.bytes.assign(static_cast<size_t>(l.pitch) * l.height, 0);
+  return l;
+}
+
+GfxResult GlTexture::LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) {
+  if (locked == nullptr || level < 0 || level >= GetLevelCount() || device_ == nullptr) {
+    return kGfxErrInvalidCall;
+  }
+  Level& l = levels_[level];
+  if (desc_.pool == kGfxPoolDefault || l.locked || rect.left < 0 || rect.top < 0 ||
+      rect.left >= rect.right || rect.top >= rect.bottom || rect.right > l.width ||
+      rect.bottom > l.height) {
+    return kGfxErrInvalidCall;
+  }
+  Copy(level);
+  l.locked = true;
+  l.dirty = rect;
+  locked->pitch = l.pitch;
+  locked->bits = l.bytes.data() + static_cast<size_t>(rect.top) * l.pitch +
+                 static_cast<size_t>(rect.left) * GfxFormatBytes(desc_.format);
   return kGfxOk;
 }
 
 GfxResult GlTexture::UnlockRect(int level) {
   if (level < 0 || level >= GetLevelCount() || !levels_[level].locked) return kGfxErrInvalidCall;
   levels_[level].locked = false;
-  if (device_ != nullptr) device_->Upload(this, level);
+  if (device_ != nullptr) device_->Upload(this, level, levels_[level].dirty);
+  return kGfxOk;
+}
+
+GfxResult GlTexture::GetSurfaceLevel(int level, GfxSurface** surface) {
+  if (surface == nullptr || level < 0 || level >= GetLevelCount() || device_ == nullptr) {
+    return kGfxErrInvalidCall;
+  }
+  GfxSurfaceDesc desc = desc_;
+  desc.width = levels_[level].width;
+  desc.height = levels_[level].height;
+  *surface = new GlSurface(device_, GlSurface::kTextureLevel, desc, this, level);
   return kGfxOk;
 }
 
@@ -866,8 +995,18 @@ GfxResult GlDevice::CreateTexture(int width, int height, int levels, uint32_t us
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   int w = width, h = height;
+  // A render target starts black; other textures are filled before they are seen.
+  std::vector<uint8_t> black;
+  if (usage & kGfxUsageRenderTarget) {
+    black.assign(static_cast<size_t>(GfxLevelPitch(format, width)) * height, 0);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   for (int l = 0; l < levels; ++l) {
-    glTexImage2D(GL_TEXTURE_2D, l, f.internal, w, h, 0, f.format, f.type, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, l, f.internal, w, h, 0, f.format, f.type,
+                 black.empty() ? nullptr : black.data());
     w = w > 1 ? w / 2 : 1;
     h = h > 1 ? h / 2 : 1;
   }
@@ -890,14 +1029,21 @@ GfxResult GlDevice::CreateTexture(int width, int height, int levels, uint32_t us
   return kGfxOk;
 }
 
-void GlDevice::Upload(GlTexture* t, int level) {
+void GlDevice::Upload(GlTexture* t, int level, const GfxRect& rect) {
   const GlTexture::Level& l = t->levels_[level];
   const GlTexelFormat f = TexelFormatOf(t->desc_.format);
   glBindTexture(GL_TEXTURE_2D, t->name_);
-  // Rows of the copy are padded to 4 bytes, which is GL's unpack alignment.
+  // Rows of the copy are padded to 4 bytes, which is GL's unpack alignment; with the level's
+  // width as the row length GL steps through them as they are.
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, l.width);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, rect.left);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, rect.top);
+  glTexSubImage2D(GL_TEXTURE_2D, level, rect.left, rect.top, rect.right - rect.left,
+                  rect.bottom - rect.top, f.format, f.type, l.bytes.data());
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, l.width, l.height, f.format, f.type, l.bytes.data());
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glBindTexture(GL_TEXTURE_2D, appliedTexture_);
 }
 
@@ -919,6 +1065,206 @@ GfxResult GlDevice::SetTexture(int stage, GfxTexture* texture) {
   GlTexture* t = static_cast<GlTexture*>(texture);
   if (t != nullptr && t->device_ != this) return kGfxErrInvalidCall;
   textures_[stage] = t;
+  return kGfxOk;
+}
+
+// ---- Surfaces, copies and render targets ----
+
+GlSurface::GlSurface(GlDevice* device, Kind kind, const GfxSurfaceDesc& desc, GlTexture* texture,
+                     int level)
+    : device_(device), kind_(kind), desc_(desc), texture_(texture), level_(level) {
+  if (texture_ != nullptr) texture_->AddRef();
+  if (kind_ == kImage) {
+    pitch_ = GfxLevelPitch(desc.format, desc.width);
+    bytes_.assign(static_cast<size_t>(pitch_) * desc.height, 0);
+  }
+  if (device_ != nullptr) device_->liveSurfaces_.push_back(this);
+}
+
+GlSurface::~GlSurface() {
+  if (device_ != nullptr) {
+    std::vector<GlSurface*>& live = device_->liveSurfaces_;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  }
+  if (texture_ != nullptr) texture_->Release();
+}
+
+GfxResult GlDevice::GetBackBuffer(GfxSurface** surface) {
+  if (surface == nullptr) return kGfxErrInvalidCall;
+  GfxSurfaceDesc desc{params_.backBufferFormat, kGfxUsageRenderTarget, kGfxPoolDefault,
+                      params_.backBufferWidth, params_.backBufferHeight};
+  *surface = new GlSurface(this, GlSurface::kBackBuffer, desc, nullptr, 0);
+  return kGfxOk;
+}
+
+GfxResult GlDevice::CreateImageSurface(int width, int height, GfxFormat format,
+                                       GfxSurface** surface) {
+  if (surface == nullptr || width < 1 || height < 1 || TexelFormatOf(format).internal == 0) {
+    return kGfxErrInvalidCall;
+  }
+  GfxSurfaceDesc desc{format, kGfxUsageNone, kGfxPoolSystemMem, width, height};
+  *surface = new GlSurface(this, GlSurface::kImage, desc, nullptr, 0);
+  return kGfxOk;
+}
+
+GfxResult GlDevice::CopyRects(GfxSurface* source, const GfxRect* rects, int rectCount,
+                              GfxSurface* dest, const GfxPoint* points) {
+  GlSurface* from = static_cast<GlSurface*>(source);
+  GlSurface* to = static_cast<GlSurface*>(dest);
+  if (from == nullptr || to == nullptr || from->device_ != this || to->device_ != this ||
+      from->kind_ != GlSurface::kBackBuffer || to->kind_ == GlSurface::kBackBuffer ||
+      rectCount < 0 || (rectCount > 0 && rects == nullptr)) {
+    return kGfxErrInvalidCall;
+  }
+  const GfxRect whole{0, 0, params_.backBufferWidth, params_.backBufferHeight};
+  const int n = rectCount == 0 ? 1 : rectCount;
+  for (int i = 0; i < n; ++i) {
+    const GfxRect r = rectCount == 0 ? whole : rects[i];
+    const GfxPoint p = points != nullptr ? points[i] : GfxPoint{r.left, r.top};
+    const int64_t w = static_cast<int64_t>(r.right) - r.left;
+    const int64_t h = static_cast<int64_t>(r.bottom) - r.top;
+    if (r.left < 0 || r.top < 0 || w <= 0 || h <= 0 || r.right > whole.right ||
+        r.bottom > whole.bottom || p.x < 0 || p.y < 0 || p.x + w > to->desc_.width ||
+        p.y + h > to->desc_.height) {
+      return kGfxErrInvalidCall;
+    }
+  }
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  Resolve();
+  gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  for (int i = 0; i < n; ++i) {
+    const GfxRect r = rectCount == 0 ? whole : rects[i];
+    const GfxPoint p = points != nullptr ? points[i] : GfxPoint{r.left, r.top};
+    GfxResult res =
+        to->kind_ == GlSurface::kImage ? CopyToImage(r, p, to) : CopyToTexture(r, p, to);
+    if (res != kGfxOk) {
+      gl_.BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+      return res;
+    }
+  }
+  gl_.BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  return CheckGlError();
+}
+
+GfxResult GlDevice::CopyToTexture(const GfxRect& r, const GfxPoint& p, GlSurface* dest) {
+  GlTexture* t = dest->texture_;
+  if (t == nullptr || t->device_ != this) return kGfxErrInvalidCall;
+  glBindTexture(GL_TEXTURE_2D, t->name_);
+  // The framebuffers hold the picture top row first, as textures do: no turn needed.
+  glCopyTexSubImage2D(GL_TEXTURE_2D, dest->level_, p.x, p.y, r.left, r.top, r.right - r.left,
+                      r.bottom - r.top);
+  if (t->desc_.pool != kGfxPoolDefault) {
+    // A later lock must hand out what the device holds now.
+    GlTexture::Level& l = t->Copy(dest->level_);
+    const GlTexelFormat f = TexelFormatOf(t->desc_.format);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glGetTexImage(GL_TEXTURE_2D, dest->level_, f.format, f.type, l.bytes.data());
+  }
+  glBindTexture(GL_TEXTURE_2D, appliedTexture_);
+  return kGfxOk;
+}
+
+GfxResult GlDevice::CopyToImage(const GfxRect& r, const GfxPoint& p, GlSurface* dest) {
+  const GlTexelFormat f = TexelFormatOf(dest->desc_.format);
+  // Rows padded to 4 bytes with the surface's width as the row length: GL's packing then
+  // steps through the surface's rows as they are.
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, dest->desc_.width);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, p.x);
+  glPixelStorei(GL_PACK_SKIP_ROWS, p.y);
+  glReadPixels(r.left, r.top, r.right - r.left, r.bottom - r.top, f.format, f.type,
+               dest->bytes_.data());
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  return kGfxOk;
+}
+
+GfxResult GlDevice::CreateRenderToSurface(int width, int height, GfxFormat format,
+                                          bool depthStencil, GfxRenderToSurface** out) {
+  if (out == nullptr || width < 1 || height < 1 || TexelFormatOf(format).internal == 0) {
+    return kGfxErrInvalidCall;
+  }
+  if (depthStencil) return kGfxErrNotAvailable;
+  GLuint fbo = 0;
+  gl_.GenFramebuffers(1, &fbo);
+  if (fbo == 0) return kGfxErrOutOfVideoMemory;
+  *out = new GlRenderToSurface(this, fbo, width, height, format);
+  return kGfxOk;
+}
+
+GlRenderToSurface::GlRenderToSurface(GlDevice* device, GLuint fbo, int width, int height,
+                                     GfxFormat format)
+    : device_(device), fbo_(fbo), width_(width), height_(height), format_(format) {
+  device_->liveTargets_.push_back(this);
+}
+
+GlRenderToSurface::~GlRenderToSurface() {
+  if (target_ != nullptr) EndScene();
+  if (device_ != nullptr) {
+    std::vector<GlRenderToSurface*>& live = device_->liveTargets_;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    device_->gl_.DeleteFramebuffers(1, &fbo_);
+  }
+  if (target_ != nullptr) target_->Release();
+}
+
+GfxResult GlRenderToSurface::BeginScene(GfxSurface* surface) {
+  GlSurface* s = static_cast<GlSurface*>(surface);
+  if (device_ == nullptr || s == nullptr || s->device_ != device_ ||
+      s->kind_ != GlSurface::kTextureLevel || (s->desc_.usage & kGfxUsageRenderTarget) == 0 ||
+      s->desc_.width != width_ || s->desc_.height != height_ || s->desc_.format != format_ ||
+      target_ != nullptr || device_->activeTarget_ != nullptr || s->texture_->device_ == nullptr) {
+    return kGfxErrInvalidCall;
+  }
+  GlDevice* d = device_;
+  d->gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  d->gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                              s->texture_->name_, s->level_);
+  if (d->gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    d->gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    d->gl_.BindFramebuffer(GL_FRAMEBUFFER, d->targetFbo_);
+    return kGfxErrNotAvailable;
+  }
+  target_ = s;
+  target_->AddRef();
+  d->targetFbo_ = fbo_;
+  d->activeTarget_ = this;
+  GfxStateBlock& state = d->state_;
+  savedViewport_ = state.viewport;
+  state.targetWidth = width_;
+  state.targetHeight = height_;
+  GfxViewport whole;
+  whole.width = width_;
+  whole.height = height_;
+  state.SetViewport(whole);
+  d->ApplyViewport();
+  begunScene_ = state.sceneDepth == 0;
+  if (begunScene_) state.BeginScene();
+  return kGfxOk;
+}
+
+GfxResult GlRenderToSurface::EndScene() {
+  if (target_ == nullptr) return kGfxErrInvalidCall;
+  if (device_ != nullptr) {
+    GlDevice* d = device_;
+    GfxStateBlock& state = d->state_;
+    if (begunScene_) state.EndScene();
+    d->gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    d->gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    d->targetFbo_ = d->drawFbo_;
+    d->activeTarget_ = nullptr;
+    d->gl_.BindFramebuffer(GL_FRAMEBUFFER, d->drawFbo_);
+    state.targetWidth = d->params_.backBufferWidth;
+    state.targetHeight = d->params_.backBufferHeight;
+    state.viewport = savedViewport_;
+    d->ApplyViewport();
+  }
+  begunScene_ = false;
+  target_->Release();
+  target_ = nullptr;
   return kGfxOk;
 }
 

@@ -179,6 +179,8 @@ RecordingDevice::RecordingDevice(RecordingGfx* owner, const GfxPresentParams& pa
 
 RecordingDevice::~RecordingDevice() {
   for (RecordingTexture* t : liveTextures_) t->device_ = nullptr;
+  for (RecordingSurface* s : liveSurfaces_) s->device_ = nullptr;
+  for (RecordingRenderToSurface* r : liveRenderToSurfaces_) r->device_ = nullptr;
   --owner_->liveDevices;
   if (owner_->device_ == this) owner_->device_ = nullptr;
 }
@@ -257,11 +259,13 @@ GfxResult RecordingDevice::Clear(int rectCount, const GfxRect* rects, uint32_t f
   call.color = color;
   call.z = z;
   call.stencil = stencil;
-  if ((flags & kGfxClearZBuffer) && depth_.empty()) {
+  // A render target has no depth or stencil buffer of its own.
+  const bool toTarget = target_ != nullptr;
+  if ((flags & kGfxClearZBuffer) && (depth_.empty() || toTarget)) {
     call.result = kGfxErrInvalidCall;
     return Log(call);
   }
-  if ((flags & kGfxClearStencil) && stencil_.empty()) {
+  if ((flags & kGfxClearStencil) && (stencil_.empty() || toTarget)) {
     call.result = kGfxErrInvalidCall;
     return Log(call);
   }
@@ -272,7 +276,21 @@ GfxResult RecordingDevice::Clear(int rectCount, const GfxRect* rects, uint32_t f
   std::vector<GfxRect> cut(std::max(rectCount, 1));
   int n = state_.ClearRects(rectCount, rects, cut.data(), static_cast<int>(cut.size()));
   if (n > 0) call.rect = cut[0];
-  if (cooperative_ == kGfxOk) {
+  if (cooperative_ == kGfxOk && toTarget) {
+    RecordingTexture::Level& level = target_->texture_->levels_[target_->level_];
+    const GfxFormat format = target_->desc_.format;
+    const int bytes = GfxFormatBytes(format);
+    const uint32_t texel = GfxEncodeColor(format, color);
+    for (int i = 0; i < n && (flags & kGfxClearTarget); ++i) {
+      for (int y = cut[i].top; y < cut[i].bottom; ++y) {
+        for (int x = cut[i].left; x < cut[i].right; ++x) {
+          uint8_t* at = level.bytes.data() + static_cast<size_t>(y) * level.pitch +
+                        static_cast<size_t>(x) * bytes;
+          for (int b = 0; b < bytes; ++b) at[b] = static_cast<uint8_t>(texel >> (8 * b));
+        }
+      }
+    }
+  } else if (cooperative_ == kGfxOk) {
     float depth = std::clamp(z, 0.0f, 1.0f);
     for (int i = 0; i < n; ++i) {
       for (int y = cut[i].top; y < cut[i].bottom; ++y) {
@@ -426,7 +444,7 @@ RecordingTexture::RecordingTexture(RecordingGfx* owner, RecordingDevice* device,
     level.width = w;
     level.height = h;
     level.pitch = GfxLevelPitch(desc.format, w);
-    if (desc.pool != kGfxPoolDefault) {
+    if (desc.pool != kGfxPoolDefault || (desc.usage & kGfxUsageRenderTarget)) {
       level.bytes.assign(static_cast<size_t>(level.pitch) * h, 0);
     }
     levels_.push_back(std::move(level));
@@ -462,9 +480,47 @@ GfxResult RecordingTexture::LockRect(int level, GfxLockedRect* locked) {
   if (desc_.pool == kGfxPoolDefault || l.locked) return kGfxErrInvalidCall;
   l.locked = true;
   ++lockCount_;
+  lastLockRect_ = GfxRect{0, 0, l.width, l.height};
   locked->pitch = l.pitch;
   locked->bits = l.bytes.data();
   return kGfxOk;
+}
+
+GfxResult RecordingTexture::LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) {
+  if (locked == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
+  Level& l = levels_[level];
+  if (desc_.pool == kGfxPoolDefault || l.locked || rect.left < 0 || rect.top < 0 ||
+      rect.left >= rect.right || rect.top >= rect.bottom || rect.right > l.width ||
+      rect.bottom > l.height) {
+    return kGfxErrInvalidCall;
+  }
+  l.locked = true;
+  ++lockCount_;
+  lastLockRect_ = rect;
+  locked->pitch = l.pitch;
+  locked->bits = l.bytes.data() + static_cast<size_t>(rect.top) * l.pitch +
+                 static_cast<size_t>(rect.left) * GfxFormatBytes(desc_.format);
+  return kGfxOk;
+}
+
+GfxResult RecordingTexture::GetSurfaceLevel(int level, GfxSurface** surface) {
+  if (surface == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
+  GfxSurfaceDesc desc = desc_;
+  desc.width = levels_[level].width;
+  desc.height = levels_[level].height;
+  *surface =
+      new RecordingSurface(owner_, device_, RecordingSurface::kTextureLevel, desc, this, level);
+  return kGfxOk;
+}
+
+GfxColor RecordingTexture::Texel(int level, int x, int y) const {
+  const Level& l = levels_[level];
+  const int bytes = GfxFormatBytes(desc_.format);
+  const uint8_t* at =
+      l.bytes.data() + static_cast<size_t>(y) * l.pitch + static_cast<size_t>(x) * bytes;
+  uint32_t texel = 0;
+  for (int b = 0; b < bytes; ++b) texel |= static_cast<uint32_t>(at[b]) << (8 * b);
+  return GfxDecodeColor(desc_.format, texel);
 }
 
 GfxResult RecordingTexture::UnlockRect(int level) {
@@ -526,6 +582,7 @@ void RecordingDevice::RecordDraw(GfxPrimitiveType type, int primitiveCount, int 
   d.stride = stride;
   d.fvf = state_.fvf;
   d.textureId = textures_[0] != nullptr ? textures_[0]->id() : 0;
+  d.targetId = target_ != nullptr ? target_->texture_->id() : 0;
   std::copy(state_.renderStates, state_.renderStates + kGfxRenderStateCount, d.renderStates);
   std::copy(state_.stageStates[0], state_.stageStates[0] + kGfxStageStateCount, d.stageStates);
   std::copy(state_.transforms, state_.transforms + kGfxTransformCount, d.transforms);
@@ -572,6 +629,221 @@ GfxResult RecordingDevice::DrawIndexedPrimitiveUP(GfxPrimitiveType type, int min
                indexFormat);
   }
   return Log(call);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+RecordingSurface::RecordingSurface(RecordingGfx* owner, RecordingDevice* device, Kind kind,
+                                   const GfxSurfaceDesc& desc, RecordingTexture* texture, int level)
+    : owner_(owner), device_(device), kind_(kind), desc_(desc), texture_(texture), level_(level) {
+  if (texture_ != nullptr) texture_->AddRef();
+  if (kind_ == kImage) {
+    pitch_ = GfxLevelPitch(desc.format, desc.width);
+    bytes_.assign(static_cast<size_t>(pitch_) * desc.height, 0);
+  }
+  ++owner_->liveSurfaces;
+  if (kind_ == kBackBuffer) ++owner_->liveDefaultPoolObjects;
+  if (device_ != nullptr) device_->liveSurfaces_.push_back(this);
+}
+
+RecordingSurface::~RecordingSurface() {
+  --owner_->liveSurfaces;
+  if (kind_ == kBackBuffer) --owner_->liveDefaultPoolObjects;
+  if (device_ != nullptr) {
+    std::vector<RecordingSurface*>& live = device_->liveSurfaces_;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  }
+  if (texture_ != nullptr) texture_->Release();
+}
+
+GfxResult RecordingSurface::GetDesc(GfxSurfaceDesc* desc) {
+  if (desc == nullptr) return kGfxErrInvalidCall;
+  *desc = desc_;
+  return kGfxOk;
+}
+
+GfxResult RecordingSurface::LockRect(GfxLockedRect* locked) {
+  if (locked == nullptr || kind_ != kImage || locked_) return kGfxErrInvalidCall;
+  locked_ = true;
+  locked->pitch = pitch_;
+  locked->bits = bytes_.data();
+  return kGfxOk;
+}
+
+GfxResult RecordingSurface::UnlockRect() {
+  if (!locked_) return kGfxErrInvalidCall;
+  locked_ = false;
+  return kGfxOk;
+}
+
+RecordingRenderToSurface::RecordingRenderToSurface(RecordingGfx* owner, RecordingDevice* device,
+                                                   int width, int height, GfxFormat format)
+    : owner_(owner), device_(device), width_(width), height_(height), format_(format) {
+  ++owner_->liveRenderToSurfaces;
+  ++owner_->liveDefaultPoolObjects;
+  device_->liveRenderToSurfaces_.push_back(this);
+}
+
+RecordingRenderToSurface::~RecordingRenderToSurface() {
+  if (target_ != nullptr) EndScene();
+  --owner_->liveRenderToSurfaces;
+  --owner_->liveDefaultPoolObjects;
+  if (device_ != nullptr) {
+    std::vector<RecordingRenderToSurface*>& live = device_->liveRenderToSurfaces_;
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  }
+  if (target_ != nullptr) target_->Release();
+}
+
+GfxResult RecordingRenderToSurface::BeginScene(GfxSurface* surface) {
+  RecordedCall call(kRecRenderTargetBegin);
+  RecordingSurface* s = static_cast<RecordingSurface*>(surface);
+  if (device_ == nullptr || s == nullptr || s->device_ != device_ ||
+      s->kind_ != RecordingSurface::kTextureLevel ||
+      (s->desc_.usage & kGfxUsageRenderTarget) == 0 || s->desc_.width != width_ ||
+      s->desc_.height != height_ || s->desc_.format != format_ || target_ != nullptr ||
+      device_->target_ != nullptr) {
+    call.result = kGfxErrInvalidCall;
+    owner_->log.push_back(call);
+    return call.result;
+  }
+  call.value = static_cast<uint32_t>(s->texture_->id());
+  GfxStateBlock& state = device_->state_;
+  savedViewport_ = state.viewport;
+  target_ = s;
+  target_->AddRef();
+  device_->target_ = s;
+  state.targetWidth = width_;
+  state.targetHeight = height_;
+  GfxViewport whole;
+  whole.width = width_;
+  whole.height = height_;
+  state.SetViewport(whole);
+  begunScene_ = state.sceneDepth == 0;
+  if (begunScene_) state.BeginScene();
+  owner_->log.push_back(call);
+  return kGfxOk;
+}
+
+GfxResult RecordingRenderToSurface::EndScene() {
+  RecordedCall call(kRecRenderTargetEnd);
+  if (target_ == nullptr) {
+    call.result = kGfxErrInvalidCall;
+    owner_->log.push_back(call);
+    return call.result;
+  }
+  if (device_ != nullptr) {
+    GfxStateBlock& state = device_->state_;
+    if (begunScene_) state.EndScene();
+    device_->target_ = nullptr;
+    state.targetWidth = device_->width();
+    state.targetHeight = device_->height();
+    state.viewport = savedViewport_;
+  }
+  begunScene_ = false;
+  target_->Release();
+  target_ = nullptr;
+  owner_->log.push_back(call);
+  return kGfxOk;
+}
+
+GfxResult RecordingDevice::GetBackBuffer(GfxSurface** surface) {
+  if (surface == nullptr) return kGfxErrInvalidCall;
+  GfxSurfaceDesc desc{params_.backBufferFormat, kGfxUsageRenderTarget, kGfxPoolDefault, width(),
+                      height()};
+  *surface = new RecordingSurface(owner_, this, RecordingSurface::kBackBuffer, desc, nullptr, 0);
+  return kGfxOk;
+}
+
+GfxResult RecordingDevice::CreateImageSurface(int width, int height, GfxFormat format,
+                                              GfxSurface** surface) {
+  if (surface == nullptr || width < 1 || height < 1 || GfxFormatBytes(format) == 0) {
+    return kGfxErrInvalidCall;
+  }
+  GfxSurfaceDesc desc{format, kGfxUsageNone, kGfxPoolSystemMem, width, height};
+  *surface = new RecordingSurface(owner_, this, RecordingSurface::kImage, desc, nullptr, 0);
+  return kGfxOk;
+}
+
+GfxResult RecordingDevice::CopyRects(GfxSurface* source, const GfxRect* rects, int rectCount,
+                                     GfxSurface* dest, const GfxPoint* points) {
+  RecordedCall call(kRecCopyRects);
+  call.result = Copy(static_cast<RecordingSurface*>(source), rects, rectCount,
+                     static_cast<RecordingSurface*>(dest), points, &call);
+  return Log(call);
+}
+
+GfxResult RecordingDevice::Copy(RecordingSurface* source, const GfxRect* rects, int rectCount,
+                                RecordingSurface* dest, const GfxPoint* points,
+                                RecordedCall* call) {
+  if (owner_->FailsNow(kRecEntryCopyRects))
+    return owner_->config.failures[kRecEntryCopyRects].result;
+  if (source == nullptr || dest == nullptr || source->device_ != this || dest->device_ != this ||
+      source->kind_ != RecordingSurface::kBackBuffer ||
+      dest->kind_ == RecordingSurface::kBackBuffer || rectCount < 0 ||
+      (rectCount > 0 && rects == nullptr)) {
+    return kGfxErrInvalidCall;
+  }
+  // The device copies between equal formats only.
+  if (source->desc_.format != dest->desc_.format) return kGfxErrInvalidCall;
+  const GfxRect whole{0, 0, width(), height()};
+  const int n = rectCount == 0 ? 1 : rectCount;
+  const GfxFormat format = dest->desc_.format;
+  const int bytes = GfxFormatBytes(format);
+  uint8_t* base;
+  int pitch;
+  if (dest->kind_ == RecordingSurface::kImage) {
+    base = dest->bytes_.data();
+    pitch = dest->pitch_;
+  } else {
+    RecordingTexture::Level& level = dest->texture_->levels_[dest->level_];
+    base = level.bytes.data();
+    pitch = level.pitch;
+  }
+  // Every rectangle is checked before any is copied.
+  for (int i = 0; i < n; ++i) {
+    const GfxRect r = rectCount == 0 ? whole : rects[i];
+    const GfxPoint p = points != nullptr ? points[i] : GfxPoint{r.left, r.top};
+    const int64_t w = static_cast<int64_t>(r.right) - r.left;
+    const int64_t h = static_cast<int64_t>(r.bottom) - r.top;
+    if (r.left < 0 || r.top < 0 || w <= 0 || h <= 0 || r.right > width() || r.bottom > height() ||
+        p.x < 0 || p.y < 0 || p.x + w > dest->desc_.width || p.y + h > dest->desc_.height) {
+      return kGfxErrInvalidCall;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const GfxRect r = rectCount == 0 ? whole : rects[i];
+    const GfxPoint p = points != nullptr ? points[i] : GfxPoint{r.left, r.top};
+    if (i == 0) {
+      call->rect = r;
+      call->index = p.x;
+      call->subIndex = p.y;
+    }
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        const uint32_t texel = GfxEncodeColor(format, backBuffer_[Index(x, y)]);
+        uint8_t* at = base + static_cast<size_t>(p.y + y - r.top) * pitch +
+                      static_cast<size_t>(p.x + x - r.left) * bytes;
+        for (int b = 0; b < bytes; ++b) at[b] = static_cast<uint8_t>(texel >> (8 * b));
+      }
+    }
+  }
+  return kGfxOk;
+}
+
+GfxResult RecordingDevice::CreateRenderToSurface(int width, int height, GfxFormat format,
+                                                 bool depthStencil, GfxRenderToSurface** out) {
+  if (owner_->FailsNow(kRecEntryCreateRenderToSurface)) {
+    return owner_->config.failures[kRecEntryCreateRenderToSurface].result;
+  }
+  if (out == nullptr || width < 1 || height < 1 || GfxFormatBytes(format) == 0) {
+    return kGfxErrInvalidCall;
+  }
+  if (depthStencil) return kGfxErrNotAvailable;
+  *out = new RecordingRenderToSurface(owner_, this, width, height, format);
+  return kGfxOk;
 }
 
 }  // namespace platform

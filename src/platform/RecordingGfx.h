@@ -38,7 +38,10 @@ enum RecordedCallKind : int32_t {
   kRecCreateTexture,
   kRecSetTexture,
   kRecSetFvf,
-  kRecDraw,  // value: index into RecordingGfx::draws
+  kRecDraw,               // value: index into RecordingGfx::draws
+  kRecCopyRects,          // rect: the first source rectangle; index, subIndex: its destination
+  kRecRenderTargetBegin,  // value: id of the target texture
+  kRecRenderTargetEnd,
 };
 
 struct RecordedCall {
@@ -64,6 +67,7 @@ struct RecordedDraw {
   int32_t stride = 0;
   uint32_t fvf = 0;
   int32_t textureId = 0;  // stage 0; 0 when none is bound
+  int32_t targetId = 0;   // texture drawn into; 0 for the back buffer
   uint32_t renderStates[kGfxRenderStateCount] = {};
   uint32_t stageStates[kGfxStageStateCount] = {};  // stage 0
   GfxMatrix transforms[kGfxTransformCount] = {};
@@ -80,6 +84,8 @@ enum RecordingEntry : int32_t {
   kRecEntryReset,
   kRecEntryPresent,
   kRecEntryCreateTexture,
+  kRecEntryCopyRects,
+  kRecEntryCreateRenderToSurface,
   kRecEntryCount
 };
 
@@ -106,8 +112,63 @@ struct RecordingGfxConfig {
 
 class RecordingDevice;
 class RecordingGfx;  // below
+class RecordingTexture;
 
-// A texture in system memory. Ids count from 1 in creation order.
+// The back buffer, a texture level or an image surface.
+class RecordingSurface : public GfxSurface {
+ public:
+  enum Kind { kBackBuffer, kTextureLevel, kImage };
+  RecordingSurface(RecordingGfx* owner, RecordingDevice* device, Kind kind,
+                   const GfxSurfaceDesc& desc, RecordingTexture* texture, int level);
+  ~RecordingSurface() override;
+
+  GfxResult GetDesc(GfxSurfaceDesc* desc) override;
+  GfxResult LockRect(GfxLockedRect* locked) override;
+  GfxResult UnlockRect() override;
+
+  Kind kind() const { return kind_; }
+  RecordingTexture* texture() const { return texture_; }
+  int level() const { return level_; }
+  const GfxSurfaceDesc& desc() const { return desc_; }
+  // Image surfaces: the bytes, rows `pitch` apart.
+  std::vector<uint8_t>& bytes() { return bytes_; }
+  int pitch() const { return pitch_; }
+
+ private:
+  friend class RecordingDevice;
+  friend class RecordingRenderToSurface;
+  RecordingGfx* owner_;
+  RecordingDevice* device_;  // null once the device is gone
+  Kind kind_;
+  GfxSurfaceDesc desc_;
+  RecordingTexture* texture_;  // holds a reference
+  int level_;
+  std::vector<uint8_t> bytes_;
+  int pitch_ = 0;
+  bool locked_ = false;
+};
+
+class RecordingRenderToSurface : public GfxRenderToSurface {
+ public:
+  RecordingRenderToSurface(RecordingGfx* owner, RecordingDevice* device, int width, int height,
+                           GfxFormat format);
+  ~RecordingRenderToSurface() override;
+  GfxResult BeginScene(GfxSurface* surface) override;
+  GfxResult EndScene() override;
+
+ private:
+  friend class RecordingDevice;
+  RecordingGfx* owner_;
+  RecordingDevice* device_;
+  int width_, height_;
+  GfxFormat format_;
+  RecordingSurface* target_ = nullptr;  // while drawing; holds a reference
+  bool begunScene_ = false;
+  GfxViewport savedViewport_;
+};
+
+// A texture in system memory; render targets too keep their texels here, so tests can read
+// what was cleared or copied into them. Ids count from 1 in creation order.
 class RecordingTexture : public GfxTexture {
  public:
   RecordingTexture(RecordingGfx* owner, RecordingDevice* device, int id, const GfxSurfaceDesc& desc,
@@ -118,9 +179,16 @@ class RecordingTexture : public GfxTexture {
   GfxResult GetLevelDesc(int level, GfxSurfaceDesc* desc) override;
   GfxResult LockRect(int level, GfxLockedRect* locked) override;
   GfxResult UnlockRect(int level) override;
+  GfxResult LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) override;
+  GfxResult GetSurfaceLevel(int level, GfxSurface** surface) override;
 
   int id() const { return id_; }
   int lockCount() const { return lockCount_; }
+  // The rectangle of the last lock (the whole level for LockRect).
+  const GfxRect& lastLockRect() const { return lastLockRect_; }
+  const GfxSurfaceDesc& desc() const { return desc_; }
+  // The texel at (x, y) of a level as ARGB (GfxDecodeColor).
+  GfxColor Texel(int level, int x, int y) const;
   // The bytes of a level, rows `pitch` apart.
   const std::vector<uint8_t>& LevelBytes(int level) const { return levels_[level].bytes; }
   int LevelPitch(int level) const { return levels_[level].pitch; }
@@ -138,6 +206,7 @@ class RecordingTexture : public GfxTexture {
   GfxSurfaceDesc desc_;
   std::vector<Level> levels_;
   int lockCount_ = 0;
+  GfxRect lastLockRect_;
 };
 
 class RecordingGfx {
@@ -160,7 +229,10 @@ class RecordingGfx {
   int liveAdapters = 0;
   int liveDevices = 0;
   int liveTextures = 0;
-  // Objects in the default pool; Reset is refused while any live.
+  int liveSurfaces = 0;
+  int liveRenderToSurfaces = 0;
+  // Objects in the default pool (render-target textures, render-to-surface objects, back
+  // buffer surfaces); Reset is refused while any live.
   int liveDefaultPoolObjects = 0;
 
   // The live device, or null.
@@ -215,6 +287,13 @@ class RecordingDevice : public GfxDevice {
   GfxResult ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadPresented(int x, int y, int width, int height, GfxColor* out) override;
   GfxResult ReadDepth(int x, int y, int width, int height, float* out) override;
+  GfxResult GetBackBuffer(GfxSurface** surface) override;
+  GfxResult CreateImageSurface(int width, int height, GfxFormat format,
+                               GfxSurface** surface) override;
+  GfxResult CopyRects(GfxSurface* source, const GfxRect* rects, int rectCount, GfxSurface* dest,
+                      const GfxPoint* points) override;
+  GfxResult CreateRenderToSurface(int width, int height, GfxFormat format, bool depthStencil,
+                                  GfxRenderToSurface** out) override;
 
   const GfxStateBlock& state() const { return state_; }
   const GfxPresentParams& params() const { return params_; }
@@ -227,6 +306,8 @@ class RecordingDevice : public GfxDevice {
   uint32_t Stencil(int x, int y) const { return stencil_[Index(x, y)]; }
   int presentCount() const { return presentCount_; }
   RecordingTexture* texture(int stage) const { return textures_[stage]; }
+  // The render-target level being drawn into, or null for the back buffer.
+  RecordingSurface* target() const { return target_; }
 
  private:
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * width() + x; }
@@ -235,6 +316,10 @@ class RecordingDevice : public GfxDevice {
   void RecordDraw(GfxPrimitiveType type, int primitiveCount, int vertexCount, const void* vertices,
                   int stride, const void* indices, GfxFormat indexFormat);
   friend class RecordingTexture;
+  friend class RecordingSurface;
+  friend class RecordingRenderToSurface;
+  GfxResult Copy(RecordingSurface* source, const GfxRect* rects, int rectCount,
+                 RecordingSurface* dest, const GfxPoint* points, RecordedCall* call);
 
   RecordingGfx* owner_;
   GfxPresentParams params_;
@@ -246,6 +331,9 @@ class RecordingDevice : public GfxDevice {
   int presentCount_ = 0;
   RecordingTexture* textures_[kGfxMaxTextureStages] = {};
   std::vector<RecordingTexture*> liveTextures_;
+  std::vector<RecordingSurface*> liveSurfaces_;
+  std::vector<RecordingRenderToSurface*> liveRenderToSurfaces_;
+  RecordingSurface* target_ = nullptr;
   int nextTextureId_ = 1;
 };
 
