@@ -12,7 +12,7 @@
 // clang-format on
 
 #include "core/ByteBuffer.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 #include "graphics/JpegCodec.h"
 #include "platform/Random.h"
 

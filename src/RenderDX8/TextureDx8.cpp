@@ -5,7 +5,7 @@
 
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RenderTarget.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "core/ByteBuffer.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 #include "platform/JpegLibrary.h"
 #include "platform/MessageBox.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/ByteBuffer.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 #include "graphics/LittleEndian.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/ByteBuffer.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 
 using Bytes = std::vector<unsigned char>;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/ByteBuffer.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 #include "graphics/BmpCodec.h"
 #include "graphics/ImageCodec.h"
 #include "graphics/JpegCodec.h"

@@ -1,4 +1,4 @@
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 
 #include <gtest/gtest.h>
 
