@@ -8,48 +8,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "MemoryStream.h"
 #include "audio/FileAudioStream.h"
 #include "audio/MpegAudioStream.h"
 #include "audio/SubStream.h"
-#include "core/Stream.h"
 
 namespace {
-
-class BytesStream : public Stream {
- public:
-  explicit BytesStream(const std::string& bytes) : bytes_(bytes) {}
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void* buffer, int count) override {
-    const int left = static_cast<int>(bytes_.size()) - position_;
-    const int n = count < left ? count : left;
-    if (n <= 0) return 0;
-    std::memcpy(buffer, bytes_.data() + position_, n);
-    position_ += n;
-    return n;
-  }
-  int Write(const void*, int) override { return 0; }
-  int Tell() override { return position_; }
-  int Size() override { return static_cast<int>(bytes_.size()); }
-  int Seek(int offset, int origin) override {
-    const int base = origin == kSeekSet ? 0 : origin == kSeekCur ? position_ : Size();
-    const int to = base + offset;
-    if (to < 0) return -1;
-    position_ = to > Size() ? Size() : to;
-    return position_;
-  }
-
- private:
-  const std::string& bytes_;
-  int position_ = 0;
-};
 
 std::string MakeFile(int seconds) {
   std::string folder = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
@@ -82,7 +52,7 @@ std::string MakeFile(int seconds) {
 }
 
 size_t DecodeOurs(const std::string& bytes) {
-  BytesStream memory(bytes);
+  MemoryStream memory(bytes);
   FileAudioStream file;
   SubStream window;
   MpegAudioStream mpeg;

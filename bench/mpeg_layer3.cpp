@@ -9,46 +9,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "MemoryStream.h"
 #include "audio/FileAudioStream.h"
 #include "audio/MpegAudioStream.h"
 #include "audio/SubStream.h"
-#include "core/Stream.h"
 
 namespace {
-
-class BytesStream : public Stream {
- public:
-  explicit BytesStream(const std::string& bytes) : bytes_(bytes) {}
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void* buffer, int count) override {
-    int n = Size() - position_;
-    if (n > count) n = count;
-    if (n <= 0) return 0;
-    std::memcpy(buffer, bytes_.data() + position_, size_t(n));
-    position_ += n;
-    return n;
-  }
-  int Write(const void*, int) override { return 0; }
-  int Tell() override { return position_; }
-  int Size() override { return int(bytes_.size()); }
-  int Seek(int offset, int origin) override {
-    const int base = origin == kSeekSet ? 0 : origin == kSeekEnd ? Size() : position_;
-    const int to = base + offset;
-    position_ = to < 0 ? 0 : to > Size() ? Size() : to;
-    return position_;
-  }
-
- private:
-  const std::string& bytes_;
-  int position_ = 0;
-};
 
 // Chords that change every half second over a little noise: busy enough for the encoder to
 // use most of its bits, with the odd transient.
@@ -89,7 +60,7 @@ std::string MakeFile(const std::string& folder) {
 }
 
 size_t DecodeOurs(const std::string& bytes) {
-  BytesStream memory(bytes);
+  MemoryStream memory(bytes);
   FileAudioStream file;
   SubStream window;
   MpegAudioStream mpeg;

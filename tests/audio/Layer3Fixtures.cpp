@@ -91,7 +91,7 @@ Pcm ReferenceDecode(const std::string& bytes, int downsampling) {
 
 Pcm DecodeAtRate(const std::string& bytes, int downsampling) {
   Pcm pcm;
-  mpegtest::MemoryStream memory(bytes);
+  MemoryStream memory(bytes);
   FileAudioStream file;
   SubStream window;
   MpegAudioStream mpeg;

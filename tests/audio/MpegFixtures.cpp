@@ -3,7 +3,6 @@
 #include <mpg123.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
 #include <random>
 
@@ -12,23 +11,6 @@
 #include "audio/SubStream.h"
 
 namespace mpegtest {
-
-int MemoryStream::Read(void* buffer, int count) {
-  const int left = static_cast<int>(bytes_.size()) - position_;
-  const int n = count < left ? count : left;
-  if (n <= 0) return 0;
-  std::memcpy(buffer, bytes_.data() + position_, n);
-  position_ += n;
-  return n;
-}
-
-int MemoryStream::Seek(int offset, int origin) {
-  const int base = origin == kSeekSet ? 0 : origin == kSeekCur ? position_ : Size();
-  const int to = base + offset;
-  if (to < 0) return -1;
-  position_ = to > Size() ? Size() : to;
-  return position_;
-}
 
 Pcm Sweep(int rate, int channels, double seconds) {
   Pcm pcm;

@@ -6,27 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "MemoryStream.h"
 #include "TempDir.h"
-#include "core/Stream.h"
 
 namespace mpegtest {
-
-// A read-only engine Stream over bytes in memory.
-class MemoryStream : public Stream {
- public:
-  explicit MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {}
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void* buffer, int count) override;
-  int Write(const void*, int) override { return 0; }
-  int Tell() override { return position_; }
-  int Size() override { return static_cast<int>(bytes_.size()); }
-  int Seek(int offset, int origin) override;
-
- private:
-  std::string bytes_;
-  int position_ = 0;
-};
 
 // Interleaved 16-bit PCM.
 struct Pcm {

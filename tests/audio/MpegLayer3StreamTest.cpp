@@ -36,7 +36,7 @@ class Chain {
   }
 
  private:
-  mpegtest::MemoryStream memory_;
+  MemoryStream memory_;
   FileAudioStream file_;
   SubStream window_;
   MpegAudioStream mpeg_;
@@ -189,7 +189,7 @@ TEST(MpegLayer3Stream, SoundFilesDecodeRawAfterATagAndInRiffWithTheSoundsDefault
                         {"MPEG-1 in RIFF", mpegtest::WrapInRiff(mpeg1, "trailer"), &mpeg1},
                         {"MPEG-2 in RIFF", mpegtest::WrapInRiff(mpeg2), &mpeg2}};
   for (const Case& c : cases) {
-    mpegtest::MemoryStream memory(c.file);
+    MemoryStream memory(c.file);
     SoundChain sound;
     ASSERT_TRUE(sound.Attach(&memory)) << c.what;
     Chain plain(*c.audio);
