@@ -176,7 +176,7 @@ std::string FrameOfZeros(uint8_t b1, uint8_t b2, uint8_t b3, int frameBytes) {
   return frame;
 }
 
-Pcm ReferenceDecode(const std::string& bytes) {
+Pcm ReferenceDecode(const std::string& bytes, bool lineUp, int downsampling) {
   Pcm pcm;
 #if MPG123_API_VERSION < 46
   mpg123_init();
@@ -185,6 +185,11 @@ Pcm ReferenceDecode(const std::string& bytes) {
   mpg123_handle* handle = mpg123_new(nullptr, &error);
   if (!handle) return pcm;
   mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  if (lineUp) {
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0);
+    mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+  }
+  mpg123_param(handle, MPG123_DOWN_SAMPLE, downsampling, 0);
   mpg123_format_none(handle);
   const long* rates = nullptr;
   size_t count = 0;
@@ -212,7 +217,7 @@ Pcm ReferenceDecode(const std::string& bytes) {
   return pcm;
 }
 
-Pcm Decode(const std::string& bytes, int channelRequest) {
+Pcm Decode(const std::string& bytes, int channelRequest, int downsampling) {
   Pcm pcm;
   MemoryStream memory(bytes);
   FileAudioStream file;
@@ -220,12 +225,12 @@ Pcm Decode(const std::string& bytes, int channelRequest) {
   MpegAudioStream mpeg;
   if (file.Attach(&memory) != 0 || window.Setup(&file, 0, file.Length()) != 0) return pcm;
   bool stereo = false;
-  if (mpeg.Open(&window, &pcm.rate, &stereo, true, 0, channelRequest) != 0) return pcm;
+  if (mpeg.Open(&window, &pcm.rate, &stereo, true, downsampling, channelRequest) != 0) return pcm;
   pcm.channels = stereo ? 2 : 1;
   std::vector<int16_t> buffer(4096);
   for (;;) {
     const int got = mpeg.Read(buffer.data(), static_cast<int>(buffer.size() * 2));
-    pcm.samples.insert(pcm.samples.end(), buffer.begin(), buffer.begin() + got / 2);
+    pcm.samples.insert(pcm.samples.end(), buffer.begin(), buffer.begin() + (got > 0 ? got : 0) / 2);
     if (got < static_cast<int>(buffer.size() * 2)) break;
   }
   return pcm;

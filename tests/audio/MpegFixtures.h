@@ -42,11 +42,14 @@ std::string WriteLayer1(const Layer1Spec& spec);
 // A 4-byte frame header followed by `frameBytes` - 4 zero bytes.
 std::string FrameOfZeros(uint8_t b1, uint8_t b2, uint8_t b3, int frameBytes);
 
-// Decodes with libmpg123; empty samples when it fails.
-Pcm ReferenceDecode(const std::string& bytes);
+// Decodes with libmpg123; empty samples when it fails. `lineUp` turns gapless trimming off and
+// ignores Info frames, so that a Layer III decode lines up with ours sample for sample;
+// `downsampling` 1 or 2 halves or quarters the output rate.
+Pcm ReferenceDecode(const std::string& bytes, bool lineUp = false, int downsampling = 0);
 
-// Decodes raw MPEG audio through FileAudioStream, SubStream and MpegAudioStream.
-Pcm Decode(const std::string& bytes, int channelRequest = 0);
+// Decodes raw MPEG audio through FileAudioStream, SubStream and MpegAudioStream, at full, half
+// (`downsampling` 1) or quarter (2) rate.
+Pcm Decode(const std::string& bytes, int channelRequest = 0, int downsampling = 0);
 
 struct Difference {
   double rms = 0;    // in units of one 16-bit step
