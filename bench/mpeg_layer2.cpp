@@ -14,10 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "MemoryStream.h"
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
-#include "audio/SubStream.h"
+#include "MpegChain.h"
 
 namespace {
 
@@ -52,19 +49,12 @@ std::string MakeFile(int seconds) {
 }
 
 size_t DecodeOurs(const std::string& bytes) {
-  MemoryStream memory(bytes);
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  file.Attach(&memory);
-  window.Setup(&file, 0, file.Length());
-  int rate;
-  bool stereo;
-  if (mpeg.Open(&window, &rate, &stereo, true, 0, 0) != 0) return 0;
+  MpegChain chain(bytes);
+  if (chain.Open() != 0) return 0;
   std::vector<char> buffer(4608 * 4);
   size_t total = 0;
   for (;;) {
-    const int got = mpeg.Read(buffer.data(), static_cast<int>(buffer.size()));
+    const int got = chain.mpeg.Read(buffer.data(), static_cast<int>(buffer.size()));
     total += got;
     if (got < static_cast<int>(buffer.size())) break;
   }

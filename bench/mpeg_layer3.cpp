@@ -14,10 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "MemoryStream.h"
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
-#include "audio/SubStream.h"
+#include "MpegChain.h"
 
 namespace {
 
@@ -60,19 +57,12 @@ std::string MakeFile(const std::string& folder) {
 }
 
 size_t DecodeOurs(const std::string& bytes) {
-  MemoryStream memory(bytes);
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  int rate = 0;
-  bool stereo = false;
-  if (file.Attach(&memory) != 0 || window.Setup(&file, 0, file.Length()) != 0 ||
-      mpeg.Open(&window, &rate, &stereo, true, 0, 0) != 0)
-    return 0;
+  MpegChain chain(bytes);
+  if (chain.Open() != 0) return 0;
   static uint8_t buffer[1 << 16];
   size_t total = 0;
   for (;;) {
-    const int got = mpeg.Read(buffer, int(sizeof buffer));
+    const int got = chain.mpeg.Read(buffer, int(sizeof buffer));
     total += size_t(got > 0 ? got : 0);
     if (got < int(sizeof buffer)) break;
   }

@@ -7,11 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "MemoryStream.h"
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
+#include "MpegChain.h"
 #include "audio/SoundChain.h"
-#include "audio/SubStream.h"
 
 namespace {
 
@@ -110,16 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
-  MemoryStream stream(BuildFrames(in));
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  file.Attach(&stream);
-  window.Setup(&file, 0, file.Length());
-  int rate = 0;
-  bool stereo = false;
+  MpegChain chain(BuildFrames(in));
   const int request = static_cast<int>(how % 5) - 2;  // -2..2
-  if (mpeg.Open(&window, &rate, &stereo, (how & 0x20) == 0, (how >> 3) & 3, request) == 0)
-    Exercise(mpeg, in);
+  if (chain.Open((how & 0x20) == 0, (how >> 3) & 3, request) == 0) Exercise(chain.mpeg, in);
   return 0;
 }

@@ -5,10 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "MemoryStream.h"
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
-#include "audio/SubStream.h"
+#include "MpegChain.h"
 
 namespace {
 
@@ -52,15 +49,10 @@ std::string MakeFrames(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes = MakeFrames(data, size);
   if (bytes.empty()) return 0;
-  MemoryStream memory(bytes);
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  if (file.Attach(&memory) != 0 || window.Setup(&file, 0, file.Length()) != 0) return 0;
-  int rate = 0;
-  bool stereo = false;
+  MpegChain chain(bytes);
+  MpegAudioStream& mpeg = chain.mpeg;
   const int downsampling = (data[0] >> 6) % 3;
-  if (mpeg.Open(&window, &rate, &stereo, true, downsampling, data[1] % 3) != 0) return 0;
+  if (chain.Open(true, downsampling, data[1] % 3) != 0) return 0;
   static float equaliser[576];
   for (int i = 0; i < 576; ++i) equaliser[i] = (i % 7) * 0.25f;
   if (data[1] & 0x80) mpeg.Control(4099, equaliser);

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
-#include "audio/SubStream.h"
+#include "MpegChain.h"
 
 namespace mpegtest {
 
@@ -219,17 +217,13 @@ Pcm ReferenceDecode(const std::string& bytes, bool lineUp, int downsampling) {
 
 Pcm Decode(const std::string& bytes, int channelRequest, int downsampling) {
   Pcm pcm;
-  MemoryStream memory(bytes);
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  if (file.Attach(&memory) != 0 || window.Setup(&file, 0, file.Length()) != 0) return pcm;
-  bool stereo = false;
-  if (mpeg.Open(&window, &pcm.rate, &stereo, true, downsampling, channelRequest) != 0) return pcm;
-  pcm.channels = stereo ? 2 : 1;
+  MpegChain chain(bytes);
+  if (chain.Open(true, downsampling, channelRequest) != 0) return pcm;
+  pcm.rate = chain.rate;
+  pcm.channels = chain.stereo ? 2 : 1;
   std::vector<int16_t> buffer(4096);
   for (;;) {
-    const int got = mpeg.Read(buffer.data(), static_cast<int>(buffer.size() * 2));
+    const int got = chain.mpeg.Read(buffer.data(), static_cast<int>(buffer.size() * 2));
     pcm.samples.insert(pcm.samples.end(), buffer.begin(), buffer.begin() + (got > 0 ? got : 0) / 2);
     if (got < static_cast<int>(buffer.size() * 2)) break;
   }
