@@ -2,24 +2,19 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace layer3test {
 
 using mpegtest::Pcm;
 
 std::string Lame(const TempDir& dir, const Pcm& pcm, const std::string& arguments) {
-  std::string raw(reinterpret_cast<const char*>(pcm.samples.data()), pcm.samples.size() * 2);
-  dir.Write("in.raw", raw);
-  std::remove(dir.File("out.mp3").c_str());
   char rate[32];
   std::snprintf(rate, sizeof rate, "%g", pcm.rate / 1000.0);
-  const std::string command = std::string("lame --quiet -t -r -s ") + rate +
-                              " --bitwidth 16 --signed --little-endian --resample " + rate + " " +
-                              (pcm.channels == 1 ? "-m m " : "") + arguments + " '" +
-                              dir.File("in.raw") + "' '" + dir.File("out.mp3") + "' 2>/dev/null";
-  if (std::system(command.c_str()) != 0) return "";
-  return dir.Read("out.mp3");
+  return mpegtest::EncodeRaw(dir, pcm,
+                             std::string("lame --quiet -t -r -s ") + rate +
+                                 " --bitwidth 16 --signed --little-endian --resample " + rate +
+                                 " " + (pcm.channels == 1 ? "-m m " : "") + arguments,
+                             "out.mp3");
 }
 
 Pcm Transients(int rate, int channels, double seconds) {

@@ -31,15 +31,22 @@ Pcm Sweep(int rate, int channels, double seconds) {
   return pcm;
 }
 
-std::string Twolame(const TempDir& dir, const Pcm& pcm, const std::string& arguments) {
+std::string EncodeRaw(const TempDir& dir, const Pcm& pcm, const std::string& encoder,
+                      const std::string& output) {
   std::string raw(reinterpret_cast<const char*>(pcm.samples.data()), pcm.samples.size() * 2);
   dir.Write("in.raw", raw);
-  std::remove(dir.File("out.mp2").c_str());
-  const std::string command = "twolame --quiet -r -s " + std::to_string(pcm.rate) + " -N " +
-                              std::to_string(pcm.channels) + " " + arguments + " '" +
-                              dir.File("in.raw") + "' '" + dir.File("out.mp2") + "' 2>/dev/null";
+  std::remove(dir.File(output).c_str());
+  const std::string command =
+      encoder + " '" + dir.File("in.raw") + "' '" + dir.File(output) + "' 2>/dev/null";
   if (std::system(command.c_str()) != 0) return "";
-  return dir.Read("out.mp2");
+  return dir.Read(output);
+}
+
+std::string Twolame(const TempDir& dir, const Pcm& pcm, const std::string& arguments) {
+  return EncodeRaw(dir, pcm,
+                   "twolame --quiet -r -s " + std::to_string(pcm.rate) + " -N " +
+                       std::to_string(pcm.channels) + " " + arguments,
+                   "out.mp2");
 }
 
 namespace {

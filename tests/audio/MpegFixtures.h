@@ -23,6 +23,11 @@ struct Pcm {
 // right channel sweeps down so that the channels differ.
 Pcm Sweep(int rate, int channels, double seconds);
 
+// Runs `encoder` (a command and its options) on the PCM as a raw file in `dir`, with the input
+// and output file names appended; the encoded file `output`, or empty on failure.
+std::string EncodeRaw(const TempDir& dir, const Pcm& pcm, const std::string& encoder,
+                      const std::string& output);
+
 // Encodes with twolame (extra arguments such as "-m j -b 192 -p"); empty on failure.
 std::string Twolame(const TempDir& dir, const Pcm& pcm, const std::string& arguments);
 
