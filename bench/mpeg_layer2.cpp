@@ -1,7 +1,6 @@
 // Decode time of a 60-second stereo Layer II file, ours against libmpg123 on the same bytes in
 // the same run. The file is made with twolame in a temporary folder.
 
-#include <mpg123.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "MpegChain.h"
+#include "ReferenceMpegDecoder.h"
 
 namespace {
 
@@ -64,24 +64,11 @@ size_t DecodeOurs(const std::string& bytes) {
 std::string g_referenceDecoder;
 
 size_t DecodeReference(const std::string& bytes) {
-  int error = 0;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) return 0;
-  if (const char* name = mpg123_current_decoder(handle)) g_referenceDecoder = name;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  mpg123_format_none(handle);
-  mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  mpg123_open_feed(handle);
-  mpg123_feed(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  std::vector<unsigned char> buffer(4608 * 4);
+  ReferenceMpegDecoder reference;
+  g_referenceDecoder = reference.Name();
   size_t total = 0;
-  for (;;) {
-    size_t done = 0;
-    const int result = mpg123_read(handle, buffer.data(), buffer.size(), &done);
-    total += done;
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
-  }
-  mpg123_delete(handle);
+  reference.Decode(
+      bytes, [&total](const int16_t*, size_t samples) { total += samples * 2; }, 4608 * 4);
   return total;
 }
 
@@ -100,9 +87,6 @@ double BestOf(int runs, F&& f, size_t* bytes) {
 }  // namespace
 
 int main() {
-#if MPG123_API_VERSION < 46
-  mpg123_init();
-#endif
   const int seconds = 60;
   const std::string bytes = MakeFile(seconds);
   if (bytes.empty()) {

@@ -1,7 +1,6 @@
 // Decode time of a 60-second 128 kbit/s joint-stereo Layer III file (made with lame at run
 // time), through the engine's stream chain and through libmpg123, best of several runs each.
 
-#include <mpg123.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "MpegChain.h"
+#include "ReferenceMpegDecoder.h"
 
 namespace {
 
@@ -70,27 +70,9 @@ size_t DecodeOurs(const std::string& bytes) {
 }
 
 size_t DecodeReference(const std::string& bytes) {
-#if MPG123_API_VERSION < 46
-  mpg123_init();
-#endif
-  int error = 0;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) return 0;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 0);
-  mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-  mpg123_format_none(handle);
-  mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  mpg123_open_feed(handle);
-  mpg123_feed(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  static unsigned char buffer[1 << 16];
+  ReferenceMpegDecoder reference(/*lineUp=*/true);
   size_t total = 0;
-  for (;;) {
-    size_t done = 0;
-    const int result = mpg123_read(handle, buffer, sizeof buffer, &done);
-    total += done;
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
-  }
-  mpg123_delete(handle);
+  reference.Decode(bytes, [&total](const int16_t*, size_t samples) { total += samples * 2; });
   return total;
 }
 

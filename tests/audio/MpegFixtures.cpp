@@ -1,12 +1,11 @@
 #include "MpegFixtures.h"
 
-#include <mpg123.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <random>
 
 #include "MpegChain.h"
+#include "ReferenceMpegDecoder.h"
 
 namespace mpegtest {
 
@@ -183,42 +182,12 @@ std::string FrameOfZeros(uint8_t b1, uint8_t b2, uint8_t b3, int frameBytes) {
 
 Pcm ReferenceDecode(const std::string& bytes, bool lineUp, int downsampling) {
   Pcm pcm;
-#if MPG123_API_VERSION < 46
-  mpg123_init();
-#endif
-  int error = 0;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) return pcm;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  if (lineUp) {
-    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_IGNORE_INFOFRAME, 0);
-    mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-  }
-  mpg123_param(handle, MPG123_DOWN_SAMPLE, downsampling, 0);
-  mpg123_format_none(handle);
-  const long* rates = nullptr;
-  size_t count = 0;
-  mpg123_rates(&rates, &count);
-  for (size_t i = 0; i < count; ++i)
-    mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  mpg123_open_feed(handle);
-  mpg123_feed(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  std::vector<unsigned char> buffer(1 << 16);
-  for (;;) {
-    size_t done = 0;
-    const int result = mpg123_read(handle, buffer.data(), buffer.size(), &done);
-    if (result == MPG123_NEW_FORMAT) {
-      long rate = 0;
-      int channels = 0, encoding = 0;
-      mpg123_getformat(handle, &rate, &channels, &encoding);
-      pcm.rate = static_cast<int>(rate);
-      pcm.channels = channels;
-    }
-    const int16_t* s = reinterpret_cast<const int16_t*>(buffer.data());
-    pcm.samples.insert(pcm.samples.end(), s, s + done / 2);
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
-  }
-  mpg123_delete(handle);
+  ReferenceMpegDecoder reference(lineUp, downsampling);
+  reference.Decode(bytes, [&pcm](const int16_t* samples, size_t count) {
+    pcm.samples.insert(pcm.samples.end(), samples, samples + count);
+  });
+  pcm.rate = reference.Rate();
+  pcm.channels = reference.Channels();
   return pcm;
 }
 
