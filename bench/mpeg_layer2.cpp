@@ -1,55 +1,22 @@
 // Decode time of a 60-second stereo Layer II file, ours against libmpg123 on the same bytes in
 // the same run. The file is made with twolame in a temporary folder.
 
-#include <mpg123.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
-#include "audio/SubStream.h"
-#include "core/Stream.h"
+#include "MpegChain.h"
+#include "ReferenceMpegDecoder.h"
 
 namespace {
-
-class BytesStream : public Stream {
- public:
-  explicit BytesStream(const std::string& bytes) : bytes_(bytes) {}
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void* buffer, int count) override {
-    const int left = static_cast<int>(bytes_.size()) - position_;
-    const int n = count < left ? count : left;
-    if (n <= 0) return 0;
-    std::memcpy(buffer, bytes_.data() + position_, n);
-    position_ += n;
-    return n;
-  }
-  int Write(const void*, int) override { return 0; }
-  int Tell() override { return position_; }
-  int Size() override { return static_cast<int>(bytes_.size()); }
-  int Seek(int offset, int origin) override {
-    const int base = origin == kSeekSet ? 0 : origin == kSeekCur ? position_ : Size();
-    const int to = base + offset;
-    if (to < 0) return -1;
-    position_ = to > Size() ? Size() : to;
-    return position_;
-  }
-
- private:
-  const std::string& bytes_;
-  int position_ = 0;
-};
 
 std::string MakeFile(int seconds) {
   std::string folder = (std::filesystem::temp_directory_path() / "vorn-bench-XXXXXX").string();
@@ -82,19 +49,12 @@ std::string MakeFile(int seconds) {
 }
 
 size_t DecodeOurs(const std::string& bytes) {
-  BytesStream memory(bytes);
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  file.Attach(&memory);
-  window.Setup(&file, 0, file.Length());
-  int rate;
-  bool stereo;
-  if (mpeg.Open(&window, &rate, &stereo, true, 0, 0) != 0) return 0;
+  MpegChain chain(bytes);
+  if (chain.Open() != 0) return 0;
   std::vector<char> buffer(4608 * 4);
   size_t total = 0;
   for (;;) {
-    const int got = mpeg.Read(buffer.data(), static_cast<int>(buffer.size()));
+    const int got = chain.mpeg.Read(buffer.data(), static_cast<int>(buffer.size()));
     total += got;
     if (got < static_cast<int>(buffer.size())) break;
   }
@@ -104,24 +64,11 @@ size_t DecodeOurs(const std::string& bytes) {
 std::string g_referenceDecoder;
 
 size_t DecodeReference(const std::string& bytes) {
-  int error = 0;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) return 0;
-  if (const char* name = mpg123_current_decoder(handle)) g_referenceDecoder = name;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  mpg123_format_none(handle);
-  mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  mpg123_open_feed(handle);
-  mpg123_feed(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  std::vector<unsigned char> buffer(4608 * 4);
+  ReferenceMpegDecoder reference;
+  g_referenceDecoder = reference.Name();
   size_t total = 0;
-  for (;;) {
-    size_t done = 0;
-    const int result = mpg123_read(handle, buffer.data(), buffer.size(), &done);
-    total += done;
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
-  }
-  mpg123_delete(handle);
+  reference.Decode(
+      bytes, [&total](const int16_t*, size_t samples) { total += samples * 2; }, 4608 * 4);
   return total;
 }
 
@@ -140,9 +87,6 @@ double BestOf(int runs, F&& f, size_t* bytes) {
 }  // namespace
 
 int main() {
-#if MPG123_API_VERSION < 46
-  mpg123_init();
-#endif
   const int seconds = 60;
   const std::string bytes = MakeFile(seconds);
   if (bytes.empty()) {

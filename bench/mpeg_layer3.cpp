@@ -1,7 +1,6 @@
 // Decode time of a 60-second 128 kbit/s joint-stereo Layer III file (made with lame at run
 // time), through the engine's stream chain and through libmpg123, best of several runs each.
 
-#include <mpg123.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,46 +8,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
-#include "audio/SubStream.h"
-#include "core/Stream.h"
+#include "MpegChain.h"
+#include "ReferenceMpegDecoder.h"
 
 namespace {
-
-class BytesStream : public Stream {
- public:
-  explicit BytesStream(const std::string& bytes) : bytes_(bytes) {}
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void* buffer, int count) override {
-    int n = Size() - position_;
-    if (n > count) n = count;
-    if (n <= 0) return 0;
-    std::memcpy(buffer, bytes_.data() + position_, size_t(n));
-    position_ += n;
-    return n;
-  }
-  int Write(const void*, int) override { return 0; }
-  int Tell() override { return position_; }
-  int Size() override { return int(bytes_.size()); }
-  int Seek(int offset, int origin) override {
-    const int base = origin == kSeekSet ? 0 : origin == kSeekEnd ? Size() : position_;
-    const int to = base + offset;
-    position_ = to < 0 ? 0 : to > Size() ? Size() : to;
-    return position_;
-  }
-
- private:
-  const std::string& bytes_;
-  int position_ = 0;
-};
 
 // Chords that change every half second over a little noise: busy enough for the encoder to
 // use most of its bits, with the odd transient.
@@ -89,19 +57,12 @@ std::string MakeFile(const std::string& folder) {
 }
 
 size_t DecodeOurs(const std::string& bytes) {
-  BytesStream memory(bytes);
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  int rate = 0;
-  bool stereo = false;
-  if (file.Attach(&memory) != 0 || window.Setup(&file, 0, file.Length()) != 0 ||
-      mpeg.Open(&window, &rate, &stereo, true, 0, 0) != 0)
-    return 0;
+  MpegChain chain(bytes);
+  if (chain.Open() != 0) return 0;
   static uint8_t buffer[1 << 16];
   size_t total = 0;
   for (;;) {
-    const int got = mpeg.Read(buffer, int(sizeof buffer));
+    const int got = chain.mpeg.Read(buffer, int(sizeof buffer));
     total += size_t(got > 0 ? got : 0);
     if (got < int(sizeof buffer)) break;
   }
@@ -109,27 +70,9 @@ size_t DecodeOurs(const std::string& bytes) {
 }
 
 size_t DecodeReference(const std::string& bytes) {
-#if MPG123_API_VERSION < 46
-  mpg123_init();
-#endif
-  int error = 0;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) return 0;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 0);
-  mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-  mpg123_format_none(handle);
-  mpg123_format(handle, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  mpg123_open_feed(handle);
-  mpg123_feed(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  static unsigned char buffer[1 << 16];
+  ReferenceMpegDecoder reference(/*lineUp=*/true);
   size_t total = 0;
-  for (;;) {
-    size_t done = 0;
-    const int result = mpg123_read(handle, buffer, sizeof buffer, &done);
-    total += done;
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
-  }
-  mpg123_delete(handle);
+  reference.Decode(bytes, [&total](const int16_t*, size_t samples) { total += samples * 2; });
   return total;
 }
 

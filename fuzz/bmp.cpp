@@ -3,25 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "core/ByteBuffer.h"
-#include "core/Bitmap.h"
+#include "LosslessRoundTrip.h"
 #include "graphics/BmpCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BmpCodec codec;
-  Bitmap first;
-  if (!codec.Decode(data, size, first)) return 0;
-  ByteBuffer file;
-  Bitmap second;
-  if (!codec.Encode(file, first) || !codec.Decode(file.Data(), file.Size(), second))
-    __builtin_trap();
-  if (second.Width() != first.Width() || second.Height() != first.Height() ||
-      second.Bits() != first.Bits())
-    __builtin_trap();
-  size_t row = static_cast<size_t>(first.Width()) * (first.Bits() / 8);
-  for (int y = 0; y < first.Height(); ++y)
-    if (std::memcmp(first.Row(y), second.Row(y), row) != 0) __builtin_trap();
-  return 0;
+  return FuzzLosslessRoundTrip(codec, data, size);
 }

@@ -5,45 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
+#include "MpegChain.h"
 #include "audio/SoundChain.h"
-#include "audio/SubStream.h"
-#include "core/Stream.h"
 
 namespace {
-
-class BytesStream : public Stream {
- public:
-  explicit BytesStream(std::string bytes) : bytes_(std::move(bytes)) {}
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void* buffer, int count) override {
-    const int left = static_cast<int>(bytes_.size()) - position_;
-    const int n = count < left ? count : left;
-    if (n <= 0) return 0;
-    std::memcpy(buffer, bytes_.data() + position_, n);
-    position_ += n;
-    return n;
-  }
-  int Write(const void*, int) override { return 0; }
-  int Tell() override { return position_; }
-  int Size() override { return static_cast<int>(bytes_.size()); }
-  int Seek(int offset, int origin) override {
-    const int base = origin == kSeekSet ? 0 : origin == kSeekCur ? position_ : Size();
-    const int to = base + offset;
-    if (to < 0) return -1;
-    position_ = to > Size() ? Size() : to;
-    return position_;
-  }
-
- private:
-  std::string bytes_;
-  int position_ = 0;
-};
 
 struct Input {
   const uint8_t* data;
@@ -132,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t how = in.Byte();
   if (how & 0x80) {
     // A whole file through the sound-file detection.
-    BytesStream stream(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    MemoryStream stream(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     SoundChain chain;
     if (chain.Attach(&stream)) {
       Input ops{data, size};
@@ -140,16 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
-  BytesStream stream(BuildFrames(in));
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  file.Attach(&stream);
-  window.Setup(&file, 0, file.Length());
-  int rate = 0;
-  bool stereo = false;
+  MpegChain chain(BuildFrames(in));
   const int request = static_cast<int>(how % 5) - 2;  // -2..2
-  if (mpeg.Open(&window, &rate, &stereo, (how & 0x20) == 0, (how >> 3) & 3, request) == 0)
-    Exercise(mpeg, in);
+  if (chain.Open((how & 0x20) == 0, (how >> 3) & 3, request) == 0) Exercise(chain.mpeg, in);
   return 0;
 }

@@ -3,43 +3,11 @@
 // information and main data, then is read, sought and read again with the line equaliser on.
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
-#include "audio/SubStream.h"
-#include "core/Stream.h"
+#include "MpegChain.h"
 
 namespace {
-
-class BytesStream : public Stream {
- public:
-  explicit BytesStream(const std::string& bytes) : bytes_(bytes) {}
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void* buffer, int count) override {
-    int n = Size() - position_;
-    if (n > count) n = count;
-    if (n <= 0) return 0;
-    std::memcpy(buffer, bytes_.data() + position_, size_t(n));
-    position_ += n;
-    return n;
-  }
-  int Write(const void*, int) override { return 0; }
-  int Tell() override { return position_; }
-  int Size() override { return int(bytes_.size()); }
-  int Seek(int offset, int origin) override {
-    const int base = origin == kSeekSet ? 0 : origin == kSeekEnd ? Size() : position_;
-    int to = base + offset;
-    position_ = to < 0 ? 0 : to > Size() ? Size() : to;
-    return position_;
-  }
-
- private:
-  const std::string& bytes_;
-  int position_ = 0;
-};
 
 const int kBitrates[2][15] = {
     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
@@ -81,15 +49,10 @@ std::string MakeFrames(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes = MakeFrames(data, size);
   if (bytes.empty()) return 0;
-  BytesStream memory(bytes);
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  if (file.Attach(&memory) != 0 || window.Setup(&file, 0, file.Length()) != 0) return 0;
-  int rate = 0;
-  bool stereo = false;
+  MpegChain chain(bytes);
+  MpegAudioStream& mpeg = chain.mpeg;
   const int downsampling = (data[0] >> 6) % 3;
-  if (mpeg.Open(&window, &rate, &stereo, true, downsampling, data[1] % 3) != 0) return 0;
+  if (chain.Open(true, downsampling, data[1] % 3) != 0) return 0;
   static float equaliser[576];
   for (int i = 0; i < 576; ++i) equaliser[i] = (i % 7) * 0.25f;
   if (data[1] & 0x80) mpeg.Control(4099, equaliser);

@@ -4,6 +4,8 @@
 // with 128 in the centre. Sounds are used from the main thread; a stream's refill thread is its
 // own business.
 
+#include <atomic>
+
 #include "audio/AudioSystem.h"
 #include "audio/AudioTypes.h"
 #include "audio/PcmSource.h"
@@ -30,14 +32,15 @@ class Sound : public EngineObject {
   // From an open engine stream, not owned. 0 or an AudioError.
   virtual int LoadFromStream(Stream* stream) = 0;
   // 0, or kAudioBadFile when the file cannot be opened or holds no decodable audio.
-  virtual int Load(const char* name, bool packaged) = 0;
+  virtual int Load(const char* name, bool packaged);
   // From a decoded source, which the sound owns from now on (and deletes on failure too).
   virtual int LoadFromSource(PcmSource* source) = 0;
   virtual void Unload() = 0;
   virtual void Play(bool loop) = 0;
   virtual void Stop() = 0;
-  virtual void SetVolume(int volume) = 0;
-  virtual void Pause() = 0;
+  virtual void SetVolume(int volume);
+  // Stops a playing sound where it is, for Resume.
+  virtual void Pause();
   virtual void Resume() = 0;
   virtual bool IsPlaying() = 0;
   virtual bool IsActive() = 0;
@@ -57,6 +60,14 @@ class Sound : public EngineObject {
   // Opens the source of Load, or null.
   static PcmSource* OpenFile(const char* name, bool packaged);
   static PcmSource* OpenStream(Stream* stream);
+  // Takes the source's format for LoadFromSource; kAudioBadFile, with the source deleted, when
+  // there is no source or its rate is unusable.
+  int TakeFormat(PcmSource* source);
+  // A record of `length` bytes of 16-bit PCM in the sound's format, its loop the whole buffer,
+  // made known to the audio system; `flags` adds kAudioLoop.
+  void NewVoiceData(uint32_t length, uint16_t flags);
+  // Stops the voice and gives back its record, its PCM and the voice itself.
+  void ReleaseVoice();
 
   AudioSystem* audio_;
   int voice_ = 0;
@@ -66,4 +77,7 @@ class Sound : public EngineObject {
   bool stereo_ = false;
   float length_ = 0.0f;
   uint32_t pausedPosition_ = 0;
+  // Atomic because a stream's refill thread reads them too.
+  std::atomic<int> volume_{64};
+  std::atomic<bool> paused_{false};
 };

@@ -6,19 +6,9 @@ SoundSample::~SoundSample() { Unload(); }
 
 int SoundSample::LoadFromStream(Stream*) { return kAudioBadCall; }
 
-int SoundSample::Load(const char* name, bool packaged) {
-  return LoadFromSource(OpenFile(name, packaged));
-}
-
 int SoundSample::LoadFromSource(PcmSource* source) {
   Unload();
-  if (source == nullptr) return kAudioBadFile;
-  rate_ = source->SampleRate();
-  stereo_ = source->IsStereo();
-  if (rate_ <= 0 || rate_ > 65535) {
-    delete source;
-    return kAudioBadFile;
-  }
+  if (int error = TakeFormat(source)) return error;
 
   int total = source->Length();
   uint8_t* pcm = nullptr;
@@ -36,14 +26,8 @@ int SoundSample::LoadFromSource(PcmSource* source) {
   bytes_ = bytes;
 
   // Failures from here on leave the sample mute; the load still succeeds.
-  data_ = new VoiceData;
-  data_->length = bytes;
-  data_->loopStart = 0;
-  data_->loopEnd = bytes;
-  data_->rate = static_cast<uint16_t>(rate_);
-  data_->format = static_cast<uint16_t>(kAudio16Bit | (stereo_ ? kAudioStereo : 0));
   audio_->CreateVoice(&voice_);
-  audio_->CreateVoiceData(data_);
+  NewVoiceData(bytes, 0);
   data_->pcm = pcm;
   if (pcm != nullptr && bytes > 0) audio_->WriteVoiceData(data_, 0, bytes);
 
@@ -54,14 +38,8 @@ int SoundSample::LoadFromSource(PcmSource* source) {
 
 void SoundSample::Unload() {
   if (data_ == nullptr) return;
-  audio_->StopVoice(voice_);
-  audio_->DestroyVoiceData(data_);  // frees the PCM too
-  delete data_;
-  data_ = nullptr;
-  if (voice_ != 0) audio_->DestroyVoice(voice_);
-  voice_ = 0;
+  ReleaseVoice();
   bytes_ = 0;
-  paused_ = false;
 }
 
 void SoundSample::Play(bool loop) {
@@ -83,23 +61,9 @@ void SoundSample::Stop() {
   if (data_ != nullptr) audio_->StopVoice(voice_);
 }
 
-void SoundSample::SetVolume(int volume) {
-  volume_ = volume;
-  if (IsPlaying()) audio_->SetVoiceVolume(voice_, volume);
-}
-
 void SoundSample::SetPanning(int panning) {
   panning_ = panning;
   if (voice_ != 0) audio_->SetVoicePanning(voice_, panning);
-}
-
-void SoundSample::Pause() {
-  ScopedLock lock(audio_->Lock());
-  if (paused_ || !IsPlaying()) return;
-  pausedPosition_ = 0;
-  audio_->GetVoicePosition(voice_, &pausedPosition_);
-  audio_->StopVoice(voice_);
-  paused_ = true;
 }
 
 void SoundSample::Resume() {

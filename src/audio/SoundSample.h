@@ -11,13 +11,10 @@ class SoundSample : public Sound {
 
   // A sample reads only files or sources: kAudioBadCall.
   int LoadFromStream(Stream* stream) override;
-  int Load(const char* name, bool packaged) override;
   int LoadFromSource(PcmSource* source) override;
   void Unload() override;
   void Play(bool loop) override;
   void Stop() override;
-  void SetVolume(int volume) override;
-  void Pause() override;
   void Resume() override;
   bool IsPlaying() override;
   bool IsActive() override { return IsPlaying(); }
@@ -28,7 +25,5 @@ class SoundSample : public Sound {
 
  private:
   uint32_t bytes_ = 0;
-  int volume_ = 64;
   int panning_ = 128;
-  bool paused_ = false;
 };

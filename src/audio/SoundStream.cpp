@@ -15,32 +15,16 @@ SoundStream::~SoundStream() { Unload(); }
 
 int SoundStream::LoadFromStream(Stream* stream) { return LoadFromSource(OpenStream(stream)); }
 
-int SoundStream::Load(const char* name, bool packaged) {
-  return LoadFromSource(OpenFile(name, packaged));
-}
-
 int SoundStream::LoadFromSource(PcmSource* source) {
   Unload();
-  if (source == nullptr) return kAudioBadFile;
-  rate_ = source->SampleRate();
-  stereo_ = source->IsStereo();
-  if (rate_ <= 0 || rate_ > 65535) {
-    delete source;
-    return kAudioBadFile;
-  }
+  if (int error = TakeFormat(source)) return error;
   source_ = source;
   totalBytes_ = std::max(0, source->Length());
 
   audio_->CreateVoice(&voice_);
   bufferSize_ = (stereo_ ? 2 : 1) * rate_ * 4;
   halfSize_ = bufferSize_ / 2;
-  data_ = new VoiceData;
-  data_->length = static_cast<uint32_t>(bufferSize_);
-  data_->loopStart = 0;
-  data_->loopEnd = data_->length;
-  data_->rate = static_cast<uint16_t>(rate_);
-  data_->format = static_cast<uint16_t>(kAudio16Bit | kAudioLoop | (stereo_ ? kAudioStereo : 0));
-  audio_->CreateVoiceData(data_);
+  NewVoiceData(static_cast<uint32_t>(bufferSize_), kAudioLoop);
   data_->pcm = static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<size_t>(bufferSize_), "stream pcm"));
   if (data_->pcm != nullptr) std::memset(data_->pcm, 0, static_cast<size_t>(bufferSize_));
 
@@ -54,17 +38,9 @@ int SoundStream::LoadFromSource(PcmSource* source) {
 void SoundStream::Unload() {
   if (data_ == nullptr && source_ == nullptr) return;
   Stop();
-  if (data_ != nullptr) {
-    audio_->StopVoice(voice_);
-    audio_->DestroyVoiceData(data_);  // frees the PCM too
-    delete data_;
-    data_ = nullptr;
-  }
-  if (voice_ != 0) audio_->DestroyVoice(voice_);
-  voice_ = 0;
+  ReleaseVoice();
   delete source_;
   source_ = nullptr;
-  paused_ = false;
 }
 
 void SoundStream::Start() {
@@ -227,22 +203,8 @@ int SoundStream::Run(int) {
   return 0;
 }
 
-void SoundStream::SetVolume(int volume) {
-  volume_ = volume;
-  if (IsPlaying()) audio_->SetVoiceVolume(voice_, volume);
-}
-
 void SoundStream::SetPanning(int panning) {
   if (voice_ != 0) audio_->SetVoicePanning(voice_, panning);
-}
-
-void SoundStream::Pause() {
-  ScopedLock lock(audio_->Lock());
-  if (paused_ || !IsPlaying()) return;
-  pausedPosition_ = 0;
-  audio_->GetVoicePosition(voice_, &pausedPosition_);
-  audio_->StopVoice(voice_);
-  paused_ = true;
 }
 
 void SoundStream::Resume() {

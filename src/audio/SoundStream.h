@@ -18,13 +18,10 @@ class SoundStream : public Sound, public WorkerThread {
   ~SoundStream() override;
 
   int LoadFromStream(Stream* stream) override;
-  int Load(const char* name, bool packaged) override;
   int LoadFromSource(PcmSource* source) override;
   void Unload() override;
   void Play(bool loop) override;
   void Stop() override;
-  void SetVolume(int volume) override;
-  void Pause() override;
   void Resume() override;
   bool IsPlaying() override;
   bool IsActive() override;
@@ -55,8 +52,6 @@ class SoundStream : public Sound, public WorkerThread {
 
   std::atomic<bool> stopRequest_{false};
   std::atomic<bool> running_{false};  // from Play until the refill thread ends
-  std::atomic<bool> paused_{false};
-  std::atomic<int> volume_{64};
   std::atomic<PcmListener*> listener_{nullptr};
   std::atomic<int> endMark_{0};
   std::atomic<int> halvesWritten_{0};

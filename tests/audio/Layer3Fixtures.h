@@ -22,9 +22,6 @@ mpegtest::Pcm Transients(int rate, int channels, double seconds);
 // `downsampling` 1 or 2 halves or quarters the output rate.
 mpegtest::Pcm ReferenceDecode(const std::string& bytes, int downsampling = 0);
 
-// Our decode through the stream chain, at full, half or quarter rate.
-mpegtest::Pcm DecodeAtRate(const std::string& bytes, int downsampling);
-
 // `frames` frames like `format` with random lines (magnitudes up to `largest`) in the bands
 // that the frame's blocks and stereo mode leave nonzero.
 std::string RandomFrames(const WriterFrame& format, int frames, unsigned seed);

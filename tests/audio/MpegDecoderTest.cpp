@@ -5,11 +5,10 @@
 #include <chrono>
 #include <cstring>
 
+#include "MpegChain.h"
 #include "MpegFixtures.h"
-#include "audio/FileAudioStream.h"
 #include "audio/MpegAudioStream.h"
 #include "audio/MpegLayer2Decoder.h"
-#include "audio/SubStream.h"
 
 using namespace mpegtest;
 
@@ -19,17 +18,6 @@ namespace {
 std::string Layer3Frame(int bitrateIndex, int kbits) {
   return FrameOfZeros(0xFB, static_cast<uint8_t>(bitrateIndex << 4), 0x00, 144 * kbits * 1000 / 44100);
 }
-
-// A file-backed chain over bytes, standing at their start.
-struct Chain {
-  explicit Chain(const std::string& bytes) : memory(bytes) {
-    file.Attach(&memory);
-    window.Setup(&file, 0, file.Length());
-  }
-  MemoryStream memory;
-  FileAudioStream file;
-  SubStream window;
-};
 
 // Readable, not file-backed: bytes handed out in order.
 class PipeStream : public AudioStream {
@@ -96,7 +84,7 @@ std::vector<ProbeCase> ProbeCases() {
 TEST(MpegProbe, ReadsTheFirstFramesAndLeavesTheStreamWhereItStood) {
   for (const ProbeCase& c : ProbeCases()) {
     SCOPED_TRACE(c.name);
-    Chain chain(c.bytes);
+    MpegChain chain(c.bytes);
     MpegStreamInfo info;
     ASSERT_EQ(ProbeMpegStream(&chain.window, &info), c.ok);
     EXPECT_EQ(chain.window.Position(), 0);
@@ -117,7 +105,7 @@ TEST(MpegProbe, OnAStreamThatCannotSeekTheFirstLayer3HeaderDecides) {
 }
 
 TEST(MpegAudioStream, RefusesWhatItCannotDecode) {
-  Chain layer3(Layer3Frame(9, 128) + Layer3Frame(9, 128));
+  MpegChain layer3(Layer3Frame(9, 128) + Layer3Frame(9, 128));
   MpegAudioStream mpeg;
   int rate = 0;
   bool stereo = false;
@@ -128,7 +116,7 @@ TEST(MpegAudioStream, RefusesWhatItCannotDecode) {
   if (noLayer3) {
     EXPECT_EQ(mpeg.Open(&layer3.window, &rate, &stereo, true, 0, 0), -1);
   }
-  Chain layer2in25(FrameOfZeros(0xE5, 0x50, 0x00, 400));
+  MpegChain layer2in25(FrameOfZeros(0xE5, 0x50, 0x00, 400));
   EXPECT_EQ(mpeg.Open(&layer2in25.window, &rate, &stereo, true, 0, 0), -1);
 }
 
@@ -150,7 +138,7 @@ TEST(MpegGeometry, FrameCountAndLengthFollowTheBitrateAndRate) {
     SCOPED_TRACE(c.name);
     const std::string bytes = Twolame(dir, Sweep(c.rate, c.channels, 1.0), c.arguments);
     ASSERT_FALSE(bytes.empty());
-    Chain chain(bytes);
+    MpegChain chain(bytes);
     MpegAudioStream mpeg;
     int rate = 0;
     bool stereo = false;
@@ -216,7 +204,7 @@ TEST_P(MpegSeek, ToAFrameGivesWhatAContinuousDecodeGivesThere) {
     }
   }
   ASSERT_FALSE(bytes.empty());
-  Chain continuous(bytes);
+  MpegChain continuous(bytes);
   MpegAudioStream whole;
   int rate;
   bool stereo;
@@ -224,7 +212,7 @@ TEST_P(MpegSeek, ToAFrameGivesWhatAContinuousDecodeGivesThere) {
   const std::string all = ReadAll(whole);
   ASSERT_EQ(static_cast<int>(all.size()), whole.Length());
 
-  Chain chain(bytes);
+  MpegChain chain(bytes);
   MpegAudioStream mpeg;
   ASSERT_EQ(mpeg.Open(&chain.window, &rate, &stereo, true, 0, 0), 0);
   ReadExactly(mpeg, frameBytes * 3 + 17);
@@ -363,7 +351,7 @@ class GeometryOnlyDecoder : public MpegDecoder {
 TEST(MpegGeometry, AMillionByteLayer3FileAt128kbitOpensWith2393Frames) {
   std::string bytes = Layer3Frame(9, 128);
   bytes.resize(1000000, '\0');
-  Chain chain(bytes);
+  MpegChain chain(bytes);
   GeometryOnlyDecoder decoder;
   ASSERT_EQ(decoder.Open(&chain.window, true, 0, 0), 0);
   EXPECT_EQ(decoder.Slots(), 417);

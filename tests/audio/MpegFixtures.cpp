@@ -1,34 +1,13 @@
 #include "MpegFixtures.h"
 
-#include <mpg123.h>
-
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
 #include <random>
 
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
-#include "audio/SubStream.h"
+#include "MpegChain.h"
+#include "ReferenceMpegDecoder.h"
 
 namespace mpegtest {
-
-int MemoryStream::Read(void* buffer, int count) {
-  const int left = static_cast<int>(bytes_.size()) - position_;
-  const int n = count < left ? count : left;
-  if (n <= 0) return 0;
-  std::memcpy(buffer, bytes_.data() + position_, n);
-  position_ += n;
-  return n;
-}
-
-int MemoryStream::Seek(int offset, int origin) {
-  const int base = origin == kSeekSet ? 0 : origin == kSeekCur ? position_ : Size();
-  const int to = base + offset;
-  if (to < 0) return -1;
-  position_ = to > Size() ? Size() : to;
-  return position_;
-}
 
 Pcm Sweep(int rate, int channels, double seconds) {
   Pcm pcm;
@@ -51,15 +30,22 @@ Pcm Sweep(int rate, int channels, double seconds) {
   return pcm;
 }
 
-std::string Twolame(const TempDir& dir, const Pcm& pcm, const std::string& arguments) {
+std::string EncodeRaw(const TempDir& dir, const Pcm& pcm, const std::string& encoder,
+                      const std::string& output) {
   std::string raw(reinterpret_cast<const char*>(pcm.samples.data()), pcm.samples.size() * 2);
   dir.Write("in.raw", raw);
-  std::remove(dir.File("out.mp2").c_str());
-  const std::string command = "twolame --quiet -r -s " + std::to_string(pcm.rate) + " -N " +
-                              std::to_string(pcm.channels) + " " + arguments + " '" +
-                              dir.File("in.raw") + "' '" + dir.File("out.mp2") + "' 2>/dev/null";
+  std::remove(dir.File(output).c_str());
+  const std::string command =
+      encoder + " '" + dir.File("in.raw") + "' '" + dir.File(output) + "' 2>/dev/null";
   if (std::system(command.c_str()) != 0) return "";
-  return dir.Read("out.mp2");
+  return dir.Read(output);
+}
+
+std::string Twolame(const TempDir& dir, const Pcm& pcm, const std::string& arguments) {
+  return EncodeRaw(dir, pcm,
+                   "twolame --quiet -r -s " + std::to_string(pcm.rate) + " -N " +
+                       std::to_string(pcm.channels) + " " + arguments,
+                   "out.mp2");
 }
 
 namespace {
@@ -194,56 +180,27 @@ std::string FrameOfZeros(uint8_t b1, uint8_t b2, uint8_t b3, int frameBytes) {
   return frame;
 }
 
-Pcm ReferenceDecode(const std::string& bytes) {
+Pcm ReferenceDecode(const std::string& bytes, bool lineUp, int downsampling) {
   Pcm pcm;
-#if MPG123_API_VERSION < 46
-  mpg123_init();
-#endif
-  int error = 0;
-  mpg123_handle* handle = mpg123_new(nullptr, &error);
-  if (!handle) return pcm;
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  mpg123_format_none(handle);
-  const long* rates = nullptr;
-  size_t count = 0;
-  mpg123_rates(&rates, &count);
-  for (size_t i = 0; i < count; ++i)
-    mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-  mpg123_open_feed(handle);
-  mpg123_feed(handle, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  std::vector<unsigned char> buffer(1 << 16);
-  for (;;) {
-    size_t done = 0;
-    const int result = mpg123_read(handle, buffer.data(), buffer.size(), &done);
-    if (result == MPG123_NEW_FORMAT) {
-      long rate = 0;
-      int channels = 0, encoding = 0;
-      mpg123_getformat(handle, &rate, &channels, &encoding);
-      pcm.rate = static_cast<int>(rate);
-      pcm.channels = channels;
-    }
-    const int16_t* s = reinterpret_cast<const int16_t*>(buffer.data());
-    pcm.samples.insert(pcm.samples.end(), s, s + done / 2);
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) break;
-  }
-  mpg123_delete(handle);
+  ReferenceMpegDecoder reference(lineUp, downsampling);
+  reference.Decode(bytes, [&pcm](const int16_t* samples, size_t count) {
+    pcm.samples.insert(pcm.samples.end(), samples, samples + count);
+  });
+  pcm.rate = reference.Rate();
+  pcm.channels = reference.Channels();
   return pcm;
 }
 
-Pcm Decode(const std::string& bytes, int channelRequest) {
+Pcm Decode(const std::string& bytes, int channelRequest, int downsampling) {
   Pcm pcm;
-  MemoryStream memory(bytes);
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  if (file.Attach(&memory) != 0 || window.Setup(&file, 0, file.Length()) != 0) return pcm;
-  bool stereo = false;
-  if (mpeg.Open(&window, &pcm.rate, &stereo, true, 0, channelRequest) != 0) return pcm;
-  pcm.channels = stereo ? 2 : 1;
+  MpegChain chain(bytes);
+  if (chain.Open(true, downsampling, channelRequest) != 0) return pcm;
+  pcm.rate = chain.rate;
+  pcm.channels = chain.stereo ? 2 : 1;
   std::vector<int16_t> buffer(4096);
   for (;;) {
-    const int got = mpeg.Read(buffer.data(), static_cast<int>(buffer.size() * 2));
-    pcm.samples.insert(pcm.samples.end(), buffer.begin(), buffer.begin() + got / 2);
+    const int got = chain.mpeg.Read(buffer.data(), static_cast<int>(buffer.size() * 2));
+    pcm.samples.insert(pcm.samples.end(), buffer.begin(), buffer.begin() + (got > 0 ? got : 0) / 2);
     if (got < static_cast<int>(buffer.size() * 2)) break;
   }
   return pcm;

@@ -6,27 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "MemoryStream.h"
 #include "TempDir.h"
-#include "core/Stream.h"
 
 namespace mpegtest {
-
-// A read-only engine Stream over bytes in memory.
-class MemoryStream : public Stream {
- public:
-  explicit MemoryStream(std::string bytes) : bytes_(std::move(bytes)) {}
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void* buffer, int count) override;
-  int Write(const void*, int) override { return 0; }
-  int Tell() override { return position_; }
-  int Size() override { return static_cast<int>(bytes_.size()); }
-  int Seek(int offset, int origin) override;
-
- private:
-  std::string bytes_;
-  int position_ = 0;
-};
 
 // Interleaved 16-bit PCM.
 struct Pcm {
@@ -39,6 +22,11 @@ struct Pcm {
 // A logarithmic sine sweep from 20 Hz to min(10 kHz, rate / 2.2) at -20 dB of full scale; the
 // right channel sweeps down so that the channels differ.
 Pcm Sweep(int rate, int channels, double seconds);
+
+// Runs `encoder` (a command and its options) on the PCM as a raw file in `dir`, with the input
+// and output file names appended; the encoded file `output`, or empty on failure.
+std::string EncodeRaw(const TempDir& dir, const Pcm& pcm, const std::string& encoder,
+                      const std::string& output);
 
 // Encodes with twolame (extra arguments such as "-m j -b 192 -p"); empty on failure.
 std::string Twolame(const TempDir& dir, const Pcm& pcm, const std::string& arguments);
@@ -59,11 +47,14 @@ std::string WriteLayer1(const Layer1Spec& spec);
 // A 4-byte frame header followed by `frameBytes` - 4 zero bytes.
 std::string FrameOfZeros(uint8_t b1, uint8_t b2, uint8_t b3, int frameBytes);
 
-// Decodes with libmpg123; empty samples when it fails.
-Pcm ReferenceDecode(const std::string& bytes);
+// Decodes with libmpg123; empty samples when it fails. `lineUp` turns gapless trimming off and
+// ignores Info frames, so that a Layer III decode lines up with ours sample for sample;
+// `downsampling` 1 or 2 halves or quarters the output rate.
+Pcm ReferenceDecode(const std::string& bytes, bool lineUp = false, int downsampling = 0);
 
-// Decodes raw MPEG audio through FileAudioStream, SubStream and MpegAudioStream.
-Pcm Decode(const std::string& bytes, int channelRequest = 0);
+// Decodes raw MPEG audio through FileAudioStream, SubStream and MpegAudioStream, at full, half
+// (`downsampling` 1) or quarter (2) rate.
+Pcm Decode(const std::string& bytes, int channelRequest = 0, int downsampling = 0);
 
 struct Difference {
   double rms = 0;    // in units of one 16-bit step

@@ -85,7 +85,7 @@ TEST(Layer3Accuracy, HalfAndQuarterRateOutputFollowsTheReference) {
   ASSERT_FALSE(bytes.empty());
   for (int downsampling : {1, 2}) {
     const Pcm reference = layer3test::ReferenceDecode(bytes, downsampling);
-    const Pcm ours = layer3test::DecodeAtRate(bytes, downsampling);
+    const Pcm ours = mpegtest::Decode(bytes, 0, downsampling);
     EXPECT_EQ(ours.rate, 44100 >> downsampling);
     EXPECT_EQ(ours.samples.size(), reference.samples.size());
     const mpegtest::Difference d = mpegtest::Compare(ours, reference);

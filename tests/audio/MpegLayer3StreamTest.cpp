@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "Layer3Fixtures.h"
-#include "audio/FileAudioStream.h"
+#include "MpegChain.h"
 #include "audio/MpegAudioStream.h"
 #include "audio/MpegLayer3Decoder.h"
 #include "audio/SoundChain.h"
-#include "audio/SubStream.h"
 
 using mpegtest::Pcm;
 
@@ -21,27 +20,19 @@ namespace {
 // A decoder chain over bytes in memory.
 class Chain {
  public:
-  explicit Chain(const std::string& bytes) : memory_(bytes) {
-    ok_ = file_.Attach(&memory_) == 0 && window_.Setup(&file_, 0, file_.Length()) == 0 &&
-          mpeg_.Open(&window_, &rate_, &stereo_, true, 0, 0) == 0;
-  }
+  explicit Chain(const std::string& bytes) : chain_(bytes) { ok_ = chain_.Open() == 0; }
   bool Ok() const { return ok_; }
-  MpegAudioStream& Mpeg() { return mpeg_; }
-  MpegDecoder* Decoder() { return mpeg_.Decoder(); }
+  MpegAudioStream& Mpeg() { return chain_.mpeg; }
+  MpegDecoder* Decoder() { return chain_.mpeg.Decoder(); }
   std::vector<int16_t> Read(int frames) {
     std::vector<int16_t> out(size_t(frames) * size_t(Decoder()->BytesPerFrame()) / 2);
-    const int got = mpeg_.Read(out.data(), int(out.size() * 2));
+    const int got = chain_.mpeg.Read(out.data(), int(out.size() * 2));
     out.resize(size_t(got > 0 ? got : 0) / 2);
     return out;
   }
 
  private:
-  mpegtest::MemoryStream memory_;
-  FileAudioStream file_;
-  SubStream window_;
-  MpegAudioStream mpeg_;
-  int rate_ = 0;
-  bool stereo_ = false;
+  MpegChain chain_;
   bool ok_ = false;
 };
 
@@ -189,7 +180,7 @@ TEST(MpegLayer3Stream, SoundFilesDecodeRawAfterATagAndInRiffWithTheSoundsDefault
                         {"MPEG-1 in RIFF", mpegtest::WrapInRiff(mpeg1, "trailer"), &mpeg1},
                         {"MPEG-2 in RIFF", mpegtest::WrapInRiff(mpeg2), &mpeg2}};
   for (const Case& c : cases) {
-    mpegtest::MemoryStream memory(c.file);
+    MemoryStream memory(c.file);
     SoundChain sound;
     ASSERT_TRUE(sound.Attach(&memory)) << c.what;
     Chain plain(*c.audio);

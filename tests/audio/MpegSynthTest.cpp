@@ -8,10 +8,8 @@
 #include <cstring>
 #include <functional>
 
+#include "MpegChain.h"
 #include "MpegFixtures.h"
-#include "audio/FileAudioStream.h"
-#include "audio/MpegAudioStream.h"
-#include "audio/SubStream.h"
 
 using namespace mpegtest;
 
@@ -32,14 +30,11 @@ struct Output {
 Output DecodeWith(const std::string& bytes, int channelRequest, int downsampling, bool format16,
                   const std::function<void(AudioStream&)>& setup = nullptr) {
   Output out;
-  MemoryStream memory(bytes);
-  FileAudioStream file;
-  SubStream window;
-  MpegAudioStream mpeg;
-  file.Attach(&memory);
-  window.Setup(&file, 0, file.Length());
-  if (mpeg.Open(&window, &out.rate, &out.stereo, format16, downsampling, channelRequest) != 0)
-    return out;
+  MpegChain chain(bytes);
+  MpegAudioStream& mpeg = chain.mpeg;
+  if (chain.Open(format16, downsampling, channelRequest) != 0) return out;
+  out.rate = chain.rate;
+  out.stereo = chain.stereo;
   out.frameBytes = mpeg.Decoder()->BytesPerFrame();
   if (setup) setup(mpeg);
   char buffer[4096];

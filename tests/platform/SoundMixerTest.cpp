@@ -28,13 +28,17 @@ class SoundMixerTest : public ::testing::Test {
     platform::SetSoundBackend(nullptr);
   }
 
-  // A 16-bit buffer holding `frames` frames of value(frame, channel).
-  SoundBuffer* Buffer16(int channels, int rate, int frames, int (*value)(int, int)) {
+  static PcmFormat Format(int channels, int bitsPerSample, int rate) {
     PcmFormat f;
     f.channels = channels;
-    f.bitsPerSample = 16;
+    f.bitsPerSample = bitsPerSample;
     f.rate = rate;
-    SoundBuffer* b = device_->CreateBuffer(f, static_cast<uint32_t>(frames * channels * 2));
+    return f;
+  }
+
+  // A 16-bit buffer holding `frames` frames of value(frame, channel).
+  SoundBuffer* Buffer16(int channels, int rate, int frames, int (*value)(int, int)) {
+    SoundBuffer* b = device_->CreateBuffer(Format(channels, 16, rate), static_cast<uint32_t>(frames * channels * 2));
     std::vector<int16_t> pcm(static_cast<size_t>(frames * channels));
     for (int i = 0; i < frames; ++i) {
       for (int c = 0; c < channels; ++c) pcm[static_cast<size_t>(i * channels + c)] = static_cast<int16_t>(value(i, c));
@@ -194,11 +198,7 @@ TEST_F(SoundMixerTest, WritesThatWouldPassTheEndAreRefused) {
 }
 
 TEST_F(SoundMixerTest, EightBitSignedInputIsStoredUnsignedAndPlaysCentred) {
-  PcmFormat f;
-  f.channels = 1;
-  f.bitsPerSample = 8;
-  f.rate = 44100;
-  SoundBuffer* b = device_->CreateBuffer(f, 4);
+  SoundBuffer* b = device_->CreateBuffer(Format(1, 8, 44100), 4);
   int8_t pcm[4] = {64, -64, 0, 127};
   ASSERT_TRUE(b->Write(0, pcm, 4, true));
   b->Play(false);
@@ -213,11 +213,7 @@ TEST_F(SoundMixerTest, EightBitSignedInputIsStoredUnsignedAndPlaysCentred) {
 }
 
 TEST_F(SoundMixerTest, FreshEightBitBufferIsSilent) {
-  PcmFormat f;
-  f.channels = 2;
-  f.bitsPerSample = 8;
-  f.rate = 44100;
-  SoundBuffer* b = device_->CreateBuffer(f, 8);
+  SoundBuffer* b = device_->CreateBuffer(Format(2, 8, 44100), 8);
   b->Play(false);
   std::vector<int16_t> out = backend_.Render(2);
   EXPECT_EQ(out[0], 0);
