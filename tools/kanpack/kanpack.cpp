@@ -1,6 +1,7 @@
 // kanpack [-fps n] [-loop] [-q quality] <output .kan> <frame pictures...>
-// Writes an animation of equally sized JPEG, TGA or BMP pictures, each frame a .kim image.
-// 10 frames per second and no loop by default; quality as kimpack's (95).
+// Writes an animation of equally sized JPEG, TGA or BMP pictures, each frame a .kim image. A
+// frame given as "colour,grey" takes its alpha channel from the grey picture (as kimpack's
+// -alpha). 10 frames per second and no loop by default; quality as kimpack's (95).
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +36,11 @@ int main(int argc, char** argv) {
     std::string error;
     Bitmap picture;
     std::string bytes;
-    if (!ReadPicture(argv[arg], picture, &error) || !EncodeKim(picture, quality, bytes, &error)) {
+    const std::string frame = argv[arg];
+    const size_t comma = frame.find(',');
+    const std::string alpha = comma == std::string::npos ? "" : frame.substr(comma + 1);
+    if (!ReadPictureWithAlpha(frame.substr(0, comma), alpha, picture, &error) ||
+        !EncodeKim(picture, quality, bytes, &error)) {
       std::fprintf(stderr, "kanpack: %s\n", error.c_str());
       return 1;
     }

@@ -205,6 +205,22 @@ inline bool ReadPicture(const std::string& path, Bitmap& out, std::string* error
   return ok;
 }
 
+// Reads a picture and, when `alphaPath` is not empty, a grey picture of the same size whose
+// level becomes the picture's alpha channel (image tools disagree on the row order of 32-bit
+// TGA files; a colour and a grey BMP mean the same everywhere).
+inline bool ReadPictureWithAlpha(const std::string& path, const std::string& alphaPath,
+                                 Bitmap& out, std::string* error) {
+  if (!ReadPicture(path, out, error)) return false;
+  if (alphaPath.empty()) return true;
+  Bitmap grey;
+  if (!ReadPicture(alphaPath, grey, error)) return false;
+  if (grey.Bits() != 24 || !out.SetAlphaFromGrey(grey)) {
+    if (error != nullptr) *error = alphaPath + " is not a 24-bit picture of the size of " + path;
+    return false;
+  }
+  return true;
+}
+
 inline bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
