@@ -33,7 +33,8 @@ bool AnimatedImage::LoadFromStream(Stream& stream) {
   if (stream.Read(header, kan::kHeaderSize) != kan::kHeaderSize) return false;
   if (header[0] != kan::kMagicLetter || std::memcmp(header + 1, kan::kMagic, 4) != 0) return false;
   const uint32_t count = ReadU32(header + 9);
-  if (static_cast<uint64_t>(count) * kan::kMinFrameRecord > static_cast<uint64_t>(BytesLeft(stream)))
+  if (static_cast<uint64_t>(count) * kan::kMinFrameRecord >
+      static_cast<uint64_t>(BytesLeft(stream)))
     return false;
 
   Free();

@@ -21,7 +21,8 @@ bool QuadMesh::Reallocate(int count) {
   vertices_ = nullptr;
   vertexCount_ = 0;
   if (count <= 0) return true;
-  vertices_ = static_cast<QuadVertex*>(MemoryManager::Alloc(count * sizeof(QuadVertex), "QuadMesh"));
+  vertices_ =
+      static_cast<QuadVertex*>(MemoryManager::Alloc(count * sizeof(QuadVertex), "QuadMesh"));
   if (vertices_ == nullptr) return false;
   std::memset(static_cast<void*>(vertices_), 0, count * sizeof(QuadVertex));
   vertexCount_ = count;
@@ -59,8 +60,8 @@ void QuadMesh::BuildFromImage(const TiledImage& image, bool flipY, float z, floa
   }
 }
 
-void QuadMesh::BuildFromAnimatedImage(AnimatedImage& image, bool flipY, float z, float r,
-                                      float g, float b, float a) {
+void QuadMesh::BuildFromAnimatedImage(AnimatedImage& image, bool flipY, float z, float r, float g,
+                                      float b, float a) {
   if (image.CurrentFrame() < 0) image.DecodeFrame(0);
   BuildFromImage(image.Image(), flipY, z, r, g, b, a);
 }

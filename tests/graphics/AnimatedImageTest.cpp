@@ -1,14 +1,13 @@
 // .kan animations on a manual game clock: frames at their rate forward, reversed and looping,
 // still pictures, damaged files, and one decode per frame change.
 
-#include "graphics/AnimatedImage.h"
-
 #include <gtest/gtest.h>
 
 #include "ImageTestKit.h"
 #include "RenderDX8/TextureDx8.h"
 #include "TempDir.h"
 #include "core/GameClock.h"
+#include "graphics/AnimatedImage.h"
 #include "graphics/QuadMesh.h"
 #include "platform/Clock.h"
 
@@ -174,7 +173,8 @@ TEST_F(AnimationTest, TwoDrawsInOneFrameIntervalDecodeAndUploadOnce) {
   Start(a, false, false);
   ShownAt(a, 110);
   ASSERT_NE(a.Image().TileTexture(0), nullptr);
-  auto* texture = static_cast<platform::RecordingTexture*>(a.Image().TileTexture(0)->deviceTexture());
+  auto* texture =
+      static_cast<platform::RecordingTexture*>(a.Image().TileTexture(0)->deviceTexture());
   const int locks = texture->lockCount();
   ShownAt(a, 150);
   ShownAt(a, 199);

@@ -1,11 +1,10 @@
 // Quad meshes: laying out an image's tiles and the in-place moves, scales, turns and colours.
 
-#include "graphics/QuadMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "graphics/QuadMesh.h"
 #include "graphics/TiledImage.h"
 
 namespace {
@@ -27,7 +26,8 @@ TEST_F(QuadMeshTest, An800By600ImageGivesOneQuadPerTileCoveringThePicture) {
   EXPECT_EQ(mesh_.Width(), 800);
   EXPECT_EQ(mesh_.Height(), 600);
   // Tile 4 (second row, second column): 512..768 across, 512..576 down, in fan order.
-  const float corners[4][4] = {{512, 512, 0, 0}, {768, 512, 1, 0}, {768, 576, 1, 1}, {512, 576, 0, 1}};
+  const float corners[4][4] = {
+      {512, 512, 0, 0}, {768, 512, 1, 0}, {768, 576, 1, 1}, {512, 576, 0, 1}};
   for (int k = 0; k < 4; ++k) {
     EXPECT_EQ(V(16 + k).x, corners[k][0]) << k;
     EXPECT_EQ(V(16 + k).y, corners[k][1]) << k;

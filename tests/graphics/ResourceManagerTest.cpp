@@ -2,14 +2,13 @@
 // packages flag, the alpha flag of 32-bit images, shared and colour textures and their counts,
 // and screenshots.
 
-#include "graphics/ResourceManager.h"
-
 #include <gtest/gtest.h>
 
 #include "ImageTestKit.h"
 #include "RenderDX8/TextureDx8.h"
 #include "TempDir.h"
 #include "core/GameClock.h"
+#include "graphics/ResourceManager.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -51,10 +50,14 @@ TEST_F(ResourceManagerTest, LoadImageDecodesJpgAndTgaFilesOnly) {
     bool loaded;
     int width;  // 0: the bitmap stays empty
   } cases[] = {
-      {"textures\\WALL.JPG", true, 16},    {"Textures\\glass.tga", true, 8},
-      {"Textures\\photo.jpeg", false, 0},  {"Textures\\plain.bmp", false, 0},
-      {"Textures\\broken.jpg", true, 0},   {"Textures\\missing.jpg", false, 0},
-      {"a.j", false, 0},                   {"jpg", false, 0},
+      {"textures\\WALL.JPG", true, 16},
+      {"Textures\\glass.tga", true, 8},
+      {"Textures\\photo.jpeg", false, 0},
+      {"Textures\\plain.bmp", false, 0},
+      {"Textures\\broken.jpg", true, 0},
+      {"Textures\\missing.jpg", false, 0},
+      {"a.j", false, 0},
+      {"jpg", false, 0},
       {"", false, 0},
   };
   for (const auto& c : cases) {
@@ -96,7 +99,8 @@ TEST_F(ResourceManagerTest, A32BitImageGetsAnAlphaTextureWhateverTheCallerAsked)
 }
 
 TEST_F(ResourceManagerTest, NoTextureFromTheRendererGivesNull) {
-  gfx_.config.failures[platform::kRecEntryCreateTexture] = {platform::kGfxErrOutOfVideoMemory, 0, -1};
+  gfx_.config.failures[platform::kRecEntryCreateTexture] = {platform::kGfxErrOutOfVideoMemory, 0,
+                                                            -1};
   EXPECT_EQ(g_resourceManager->LoadTexture("Textures\\wall.jpg", 0), nullptr);
   EXPECT_EQ(Cache().GetColorTexture(1, 0, 0), nullptr);
   EXPECT_EQ(Cache().EntryCount(), 0) << "a colour texture that was not made is not kept";

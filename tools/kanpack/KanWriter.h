@@ -26,8 +26,9 @@ inline std::string WriteKan(const KanAnimation& animation) {
   out.append(kan::kMagic, 4);
   PutU16(out, static_cast<uint32_t>(animation.width));
   PutU16(out, static_cast<uint32_t>(animation.height));
-  PutU32(out, static_cast<uint32_t>(animation.frameCount >= 0 ? animation.frameCount
-                                                               : static_cast<long long>(animation.frames.size())));
+  PutU32(out, static_cast<uint32_t>(animation.frameCount >= 0
+                                        ? animation.frameCount
+                                        : static_cast<long long>(animation.frames.size())));
   out += static_cast<char>(animation.loop ? 1 : 0);
   out += static_cast<char>(animation.fps & 0xFF);
   for (const std::string& frame : animation.frames) {

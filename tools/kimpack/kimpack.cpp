@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg != 2) {
-    std::fprintf(stderr, "usage: kimpack [-q quality] [-alpha <grey picture>] <picture> <output .kim>\n");
+    std::fprintf(stderr,
+                 "usage: kimpack [-q quality] [-alpha <grey picture>] <picture> <output .kim>\n");
     return 2;
   }
   std::string error;
