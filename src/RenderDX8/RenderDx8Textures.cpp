@@ -12,14 +12,12 @@ using namespace platform;
 namespace {
 
 // Texel formats to try, best first, by alpha and by 32- or 16-bit preference.
-const GfxFormat kAlpha32[] = {kGfxFmtA8R8G8B8, kGfxFmtA4R4G4B4, kGfxFmtA1R5G5B5,
-                              kGfxFmtX8R8G8B8, kGfxFmtR5G6B5,   kGfxFmtX1R5G5B5,
-                              kGfxFmtX4R4G4B4, kGfxFmtR8G8B8};
+const GfxFormat kAlpha32[] = {kGfxFmtA8R8G8B8, kGfxFmtA4R4G4B4, kGfxFmtA1R5G5B5, kGfxFmtX8R8G8B8,
+                              kGfxFmtR5G6B5,   kGfxFmtX1R5G5B5, kGfxFmtX4R4G4B4, kGfxFmtR8G8B8};
 const GfxFormat kOpaque32[] = {kGfxFmtX8R8G8B8, kGfxFmtR5G6B5, kGfxFmtX1R5G5B5, kGfxFmtX4R4G4B4,
                                kGfxFmtR8G8B8};
-const GfxFormat kAlpha16[] = {kGfxFmtA4R4G4B4, kGfxFmtA8R8G8B8, kGfxFmtA1R5G5B5,
-                              kGfxFmtR5G6B5,   kGfxFmtX1R5G5B5, kGfxFmtX4R4G4B4,
-                              kGfxFmtR8G8B8,   kGfxFmtX8R8G8B8};
+const GfxFormat kAlpha16[] = {kGfxFmtA4R4G4B4, kGfxFmtA8R8G8B8, kGfxFmtA1R5G5B5, kGfxFmtR5G6B5,
+                              kGfxFmtX1R5G5B5, kGfxFmtX4R4G4B4, kGfxFmtR8G8B8,   kGfxFmtX8R8G8B8};
 const GfxFormat kOpaque16[] = {kGfxFmtR5G6B5, kGfxFmtX1R5G5B5, kGfxFmtX4R4G4B4, kGfxFmtR8G8B8,
                                kGfxFmtX8R8G8B8};
 
@@ -35,8 +33,7 @@ GfxFormat FirstAccepted(GfxAdapter* adapter, GfxFormat display, uint32_t usage,
 }  // namespace
 
 bool RenderDx8::CreateTexture(TextureDx8** texture, int width, int height, uint32_t flags) {
-  if (texture == nullptr || device_ == nullptr || adapter_ == nullptr || width < 1 ||
-      height < 1) {
+  if (texture == nullptr || device_ == nullptr || adapter_ == nullptr || width < 1 || height < 1) {
     return false;
   }
   // 1. The device's limits.
@@ -68,9 +65,9 @@ bool RenderDx8::CreateTexture(TextureDx8** texture, int width, int height, uint3
 
   // 5. The device texture.
   GfxTexture* made = nullptr;
-  GfxResult r = device_->CreateTexture(width, height, (flags & kTextureMipChain) ? 0 : 1, usage,
-                                       format, renderTarget ? kGfxPoolDefault : kGfxPoolManaged,
-                                       &made);
+  GfxResult r =
+      device_->CreateTexture(width, height, (flags & kTextureMipChain) ? 0 : 1, usage, format,
+                             renderTarget ? kGfxPoolDefault : kGfxPoolManaged, &made);
   if (r != kGfxOk) {
     SetErrorText(r);
     return false;
@@ -97,6 +94,8 @@ bool RenderDx8::CreateRenderTarget(RenderTarget** target, TextureDx8* texture) {
   GfxSurfaceDesc desc;
   GfxRenderToSurface* renderToSurface = nullptr;
   r = surface->GetDesc(&desc);
+  // Only a render-target texture can be drawn into.
+  if (r == kGfxOk && (desc.usage & kGfxUsageRenderTarget) == 0) r = kGfxErrInvalidCall;
   if (r == kGfxOk) {
     r = device_->CreateRenderToSurface(desc.width, desc.height, desc.format, false,
                                        &renderToSurface);
@@ -176,8 +175,8 @@ bool RenderDx8::ReadBackBuffer(int x, int y, int width, int height, Bitmap* bitm
     if (bitmap->Create(width, height, 24)) {
       ok = true;
       for (int row = 0; row < height; ++row) {
-        const uint8_t* in = static_cast<const uint8_t*>(locked.bits) +
-                            static_cast<size_t>(row) * locked.pitch;
+        const uint8_t* in =
+            static_cast<const uint8_t*>(locked.bits) + static_cast<size_t>(row) * locked.pitch;
         unsigned char* out = bitmap->Row(row);
         for (int i = 0; i < width; ++i, out += 3) {
           if (format == kGfxFmtR8G8B8) {

@@ -44,7 +44,7 @@ TexelChannel ChannelOf(uint32_t mask) {
   int shift = 0;
   while (((mask >> shift) & 1u) == 0) ++shift;
   int bits = 0;
-  while (((mask >> (shift + bits)) & 1u) != 0) ++bits;
+  while (shift + bits < 32 && ((mask >> (shift + bits)) & 1u) != 0) ++bits;
   c.shift = shift;
   c.loss = 8 - bits;
   return c;
@@ -136,7 +136,8 @@ bool TextureDx8::UploadLevel(int level, const Bitmap& bitmap, bool greyToAlpha) 
     for (int k = 0; k < lw; ++k) {
       uint32_t b = 0, g = 0, r = 0, a = 0;
       if (rowCount == 1 && colCount[k] == 1) {
-        const unsigned char* p = bitmap.Row(rowFirst) + static_cast<size_t>(colFirst[k]) * pixelBytes;
+        const unsigned char* p =
+            bitmap.Row(rowFirst) + static_cast<size_t>(colFirst[k]) * pixelBytes;
         b = p[0];
         g = p[1];
         r = p[2];
@@ -241,8 +242,8 @@ void TextureDx8::OnDeviceReset() {
     return;  // the copy stays for the next reset
   }
   texture_ = made;
-  for (int level = 0, n = std::min<int>(texture_->GetLevelCount(),
-                                        static_cast<int>(savedLevelBytes_.size()));
+  for (int level = 0,
+           n = std::min<int>(texture_->GetLevelCount(), static_cast<int>(savedLevelBytes_.size()));
        level < n; ++level) {
     const std::vector<uint8_t>& bytes = savedLevelBytes_[level];
     GfxSurfaceDesc desc;

@@ -110,7 +110,8 @@ class GfxDevice : public GfxObject {
   virtual GfxResult SetViewport(const GfxViewport& viewport) = 0;
   virtual GfxResult GetViewport(GfxViewport* viewport) = 0;
 
-  // `levels` 0 makes a full chain. Textures may outlive the device; they are then inert.
+  // `levels` 0 makes a full chain. Textures, surfaces and render-to-surface objects may
+  // outlive the device; they are then inert.
   virtual GfxResult CreateTexture(int width, int height, int levels, uint32_t usage,
                                   GfxFormat format, GfxPool pool, GfxTexture** texture) = 0;
   // Binds a texture to a stage (null unbinds). The stage's filter and address states apply to
@@ -140,8 +141,8 @@ class GfxDevice : public GfxObject {
   // A lockable surface in system memory, the destination of read-backs.
   virtual GfxResult CreateImageSurface(int width, int height, GfxFormat format,
                                        GfxSurface** surface) = 0;
-  // Copies rectangles of `source` (the back buffer or an image surface) to `dest` (a texture
-  // level or an image surface), each with its top-left corner at the matching point (the same
+  // Copies rectangles of `source` (the back buffer) to `dest` (a texture level or an image
+  // surface), each with its top-left corner at the matching point (the same
   // place when `points` is null). No rectangles copy the whole source. Both surfaces must
   // have the same format and every rectangle must lie inside both.
   virtual GfxResult CopyRects(GfxSurface* source, const GfxRect* rects, int rectCount,

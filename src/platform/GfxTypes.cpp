@@ -319,8 +319,7 @@ uint32_t GfxEncodeColor(GfxFormat format, GfxColor color) {
   if (!ChannelsOf(format, &c)) return 0;
   return Pack((color >> 16) & 0xFF, c.redBits, c.redShift) |
          Pack((color >> 8) & 0xFF, c.greenBits, c.greenShift) |
-         Pack(color & 0xFF, c.blueBits, c.blueShift) |
-         Pack(color >> 24, c.alphaBits, c.alphaShift);
+         Pack(color & 0xFF, c.blueBits, c.blueShift) | Pack(color >> 24, c.alphaBits, c.alphaShift);
 }
 
 GfxColor GfxDecodeColor(GfxFormat format, uint32_t texel) {

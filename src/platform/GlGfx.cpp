@@ -201,8 +201,7 @@ class GlTexture : public GfxTexture {
 class GlSurface : public GfxSurface {
  public:
   enum Kind { kBackBuffer, kTextureLevel, kImage };
-  GlSurface(GlDevice* device, Kind kind, const GfxSurfaceDesc& desc, GlTexture* texture,
-            int level);
+  GlSurface(GlDevice* device, Kind kind, const GfxSurfaceDesc& desc, GlTexture* texture, int level);
   ~GlSurface() override;
   GfxResult GetDesc(GfxSurfaceDesc* desc) override {
     if (desc == nullptr) return kGfxErrInvalidCall;
@@ -1137,7 +1136,8 @@ GfxResult GlDevice::CopyRects(GfxSurface* source, const GfxRect* rects, int rect
   for (int i = 0; i < n; ++i) {
     const GfxRect r = rectCount == 0 ? whole : rects[i];
     const GfxPoint p = points != nullptr ? points[i] : GfxPoint{r.left, r.top};
-    GfxResult res = to->kind_ == GlSurface::kImage ? CopyToImage(r, p, to) : CopyToTexture(r, p, to);
+    GfxResult res =
+        to->kind_ == GlSurface::kImage ? CopyToImage(r, p, to) : CopyToTexture(r, p, to);
     if (res != kGfxOk) {
       gl_.BindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
       return res;

@@ -508,8 +508,8 @@ GfxResult RecordingTexture::GetSurfaceLevel(int level, GfxSurface** surface) {
   GfxSurfaceDesc desc = desc_;
   desc.width = levels_[level].width;
   desc.height = levels_[level].height;
-  *surface = new RecordingSurface(owner_, device_, RecordingSurface::kTextureLevel, desc, this,
-                                  level);
+  *surface =
+      new RecordingSurface(owner_, device_, RecordingSurface::kTextureLevel, desc, this, level);
   return kGfxOk;
 }
 
@@ -636,8 +636,7 @@ GfxResult RecordingDevice::DrawIndexedPrimitiveUP(GfxPrimitiveType type, int min
 namespace platform {
 
 RecordingSurface::RecordingSurface(RecordingGfx* owner, RecordingDevice* device, Kind kind,
-                                   const GfxSurfaceDesc& desc, RecordingTexture* texture,
-                                   int level)
+                                   const GfxSurfaceDesc& desc, RecordingTexture* texture, int level)
     : owner_(owner), device_(device), kind_(kind), desc_(desc), texture_(texture), level_(level) {
   if (texture_ != nullptr) texture_->AddRef();
   if (kind_ == kImage) {
@@ -779,7 +778,8 @@ GfxResult RecordingDevice::CopyRects(GfxSurface* source, const GfxRect* rects, i
 GfxResult RecordingDevice::Copy(RecordingSurface* source, const GfxRect* rects, int rectCount,
                                 RecordingSurface* dest, const GfxPoint* points,
                                 RecordedCall* call) {
-  if (owner_->FailsNow(kRecEntryCopyRects)) return owner_->config.failures[kRecEntryCopyRects].result;
+  if (owner_->FailsNow(kRecEntryCopyRects))
+    return owner_->config.failures[kRecEntryCopyRects].result;
   if (source == nullptr || dest == nullptr || source->device_ != this || dest->device_ != this ||
       source->kind_ != RecordingSurface::kBackBuffer ||
       dest->kind_ == RecordingSurface::kBackBuffer || rectCount < 0 ||
@@ -808,9 +808,8 @@ GfxResult RecordingDevice::Copy(RecordingSurface* source, const GfxRect* rects, 
     const GfxPoint p = points != nullptr ? points[i] : GfxPoint{r.left, r.top};
     const int64_t w = static_cast<int64_t>(r.right) - r.left;
     const int64_t h = static_cast<int64_t>(r.bottom) - r.top;
-    if (r.left < 0 || r.top < 0 || w <= 0 || h <= 0 || r.right > width() ||
-        r.bottom > height() || p.x < 0 || p.y < 0 || p.x + w > dest->desc_.width ||
-        p.y + h > dest->desc_.height) {
+    if (r.left < 0 || r.top < 0 || w <= 0 || h <= 0 || r.right > width() || r.bottom > height() ||
+        p.x < 0 || p.y < 0 || p.x + w > dest->desc_.width || p.y + h > dest->desc_.height) {
       return kGfxErrInvalidCall;
     }
   }

@@ -38,9 +38,9 @@ enum RecordedCallKind : int32_t {
   kRecCreateTexture,
   kRecSetTexture,
   kRecSetFvf,
-  kRecDraw,  // value: index into RecordingGfx::draws
-  kRecCopyRects,           // rect: the first source rectangle; index, subIndex: its destination
-  kRecRenderTargetBegin,   // value: id of the target texture
+  kRecDraw,               // value: index into RecordingGfx::draws
+  kRecCopyRects,          // rect: the first source rectangle; index, subIndex: its destination
+  kRecRenderTargetBegin,  // value: id of the target texture
   kRecRenderTargetEnd,
 };
 

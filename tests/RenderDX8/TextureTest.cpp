@@ -42,6 +42,26 @@ void Fill(Bitmap* bitmap, int width, int height, int bits, uint8_t b, uint8_t g,
   }
 }
 
+// A bitmap of one colour whose memory goes on in magenta, row padding included: the block of
+// a larger bitmap is kept when the bitmap is made again smaller. A read past its last pixel
+// shows as magenta.
+void FillInMagenta(Bitmap* bitmap, int width, int height, int bits, uint8_t b, uint8_t g, uint8_t r,
+                   uint8_t a) {
+  Fill(bitmap, 256, 256, 32, 0xFF, 0, 0xFF, 0xFF);
+  const unsigned char* block = bitmap->Pixels();
+  ASSERT_TRUE(bitmap->Create(width, height, bits));
+  ASSERT_EQ(bitmap->Pixels(), block);
+  for (int y = 0; y < height; ++y) {
+    unsigned char* p = bitmap->Row(y);
+    for (int x = 0; x < width; ++x, p += bits / 8) {
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+      if (bits == 32) p[3] = a;
+    }
+  }
+}
+
 GfxColor Argb(int a, int r, int g, int b) {
   return (static_cast<uint32_t>(a) << 24) | (r << 16) | (g << 8) | b;
 }
@@ -49,10 +69,9 @@ GfxColor Argb(int a, int r, int g, int b) {
 class Texture : public ::testing::Test {
  protected:
   void SetUp() override {
-    gfx_.config.modes = {GfxDisplayMode{800, 600, 60, kGfxFmtX8R8G8B8},
-                         GfxDisplayMode{800, 600, 60, kGfxFmtR5G6B5},
-                         GfxDisplayMode{800, 600, 60, kGfxFmtX1R5G5B5},
-                         GfxDisplayMode{800, 600, 60, kGfxFmtR8G8B8}};
+    gfx_.config.modes = {
+        GfxDisplayMode{800, 600, 60, kGfxFmtX8R8G8B8}, GfxDisplayMode{800, 600, 60, kGfxFmtR5G6B5},
+        GfxDisplayMode{800, 600, 60, kGfxFmtX1R5G5B5}, GfxDisplayMode{800, 600, 60, kGfxFmtR8G8B8}};
   }
 
   // Starts the renderer on an 800 x 600 display of that many bits.
@@ -241,10 +260,8 @@ TEST_F(Texture, BitmapsOfAnotherSizeAreFittedWithoutReadingOutside) {
       {7, 5, 24, kTextureGreyToAlpha | kTextureAlpha},
   };
   for (const Case& c : cases) {
-    // A bitmap of one colour, each row in an exact-size allocation so that a read beyond the
-    // last pixel would show under the address sanitizer.
     Bitmap bitmap;
-    Fill(&bitmap, c.width, c.height, c.bits, 10, 20, 30, 40);
+    FillInMagenta(&bitmap, c.width, c.height, c.bits, 10, 20, 30, 40);
     TextureDx8* t = Make(c.width, c.height, c.flags);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->width(), t->height());
@@ -255,13 +272,16 @@ TEST_F(Texture, BitmapsOfAnotherSizeAreFittedWithoutReadingOutside) {
     for (int level = 0; level < levels; ++level) {
       GfxSurfaceDesc ld;
       ASSERT_EQ(d->GetLevelDesc(level, &ld), kGfxOk);
-      // A one-colour bitmap gives that colour everywhere, corners included.
+      // A one-colour bitmap gives that colour everywhere, edges included.
       const GfxColor want = (c.flags & kTextureGreyToAlpha) ? Argb(20, 255, 255, 255)
                             : c.bits == 32                  ? Argb(40, 30, 20, 10)
                                                             : Argb(255, 30, 20, 10);
-      const GfxColor got = d->Texel(level, ld.width - 1, ld.height - 1) |
-                           (t->alpha().mask == 0 ? 0xFF000000u : 0);
-      EXPECT_EQ(got, want) << c.width << " x " << c.height << " level " << level;
+      for (int y = 0; y < ld.height; ++y) {
+        for (int x = 0; x < ld.width; ++x) {
+          ASSERT_EQ(d->Texel(level, x, y), want)
+              << c.width << " x " << c.height << " level " << level << " texel " << x << ", " << y;
+        }
+      }
     }
     t->Release();
   }
@@ -278,6 +298,265 @@ TEST_F(Texture, ScaledUploadKeepsTheWholePicture) {
   ASSERT_TRUE(texture_->Upload(bitmap));
   // Texel (63, 63) averages pixels 126..127 on both axes.
   EXPECT_EQ(DeviceTexture(texture_)->Texel(0, 63, 63), Argb(255, 253, 126, 126));
+}
+
+TEST_F(Texture, UploadRectIsClippedToTheBitmapAndTheTexture) {
+  Start();
+  Bitmap frame;
+  Gradient(&frame, 6, 5, 24);
+  Bitmap blank;
+  Fill(&blank, 8, 8, 24, 0xEE, 0xEE, 0xEE);
+  const GfxColor untouched = Argb(255, 0xEE, 0xEE, 0xEE);
+  auto pixel = [](int x, int y) { return Argb(255, x + y, y, x); };
+  struct Case {
+    int textureSize, x, y;
+    bool everySecondRow;
+    GfxRect copied;        // texels written; empty: none, and no lock
+    int sampleX, sampleY;  // a written texel ...
+    int sourceX, sourceY;  // ... and the bitmap pixel it shows
+  };
+  const Case cases[] = {
+      {8, 0, 0, false, {0, 0, 6, 5}, 5, 4, 5, 4},
+      {8, 2, 1, false, {0, 0, 4, 4}, 3, 3, 5, 4},   // from (2, 1): only 4 x 4 are left
+      {8, 0, 1, true, {0, 0, 6, 2}, 0, 1, 0, 3},    // rows 1 and 3
+      {8, 0, 0, true, {0, 0, 6, 3}, 2, 2, 2, 4},    // rows 0, 2 and 4
+      {8, -2, 0, false, {2, 0, 8, 5}, 2, 0, 0, 0},  // before column 0: shifted right
+      {8, 0, -3, true, {0, 2, 6, 4}, 1, 2, 1, 1},   // rows -3, -1 skipped; 1 and 3 land at 2, 3
+      {4, 1, 0, false, {0, 0, 4, 4}, 3, 3, 4, 3},   // a texture smaller than the bitmap
+      {8, 6, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},   // nothing of the bitmap is left
+      {8, 0, 5, false, {0, 0, 0, 0}, 0, 0, 0, 0},
+      {8, 0, 4, true, {0, 0, 6, 1}, 0, 0, 0, 4},
+      {8, 0x7FFFFFF0, 0, false, {0, 0, 0, 0}, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " y " << c.y << " every second row "
+                                    << c.everySecondRow << " texture " << c.textureSize);
+    TextureDx8* t = Make(c.textureSize, c.textureSize, 0);
+    ASSERT_TRUE(t->Upload(blank));
+    RecordingTexture* d = DeviceTexture(t);
+    const int locks = d->lockCount();
+    ASSERT_TRUE(t->UploadRect(c.x, c.y, frame, c.everySecondRow));
+    const bool empty = c.copied.right == c.copied.left;
+    EXPECT_EQ(d->lockCount(), locks + (empty ? 0 : 1));
+    if (!empty) {
+      EXPECT_EQ(d->lastLockRect().left, c.copied.left);
+      EXPECT_EQ(d->lastLockRect().top, c.copied.top);
+      EXPECT_EQ(d->lastLockRect().right, c.copied.right);
+      EXPECT_EQ(d->lastLockRect().bottom, c.copied.bottom);
+      EXPECT_EQ(d->Texel(0, c.sampleX, c.sampleY), pixel(c.sourceX, c.sourceY));
+    }
+    // Every texel outside the copied rectangle keeps what it had.
+    for (int y = 0; y < c.textureSize; ++y) {
+      for (int x = 0; x < c.textureSize; ++x) {
+        const bool inside =
+            x >= c.copied.left && x < c.copied.right && y >= c.copied.top && y < c.copied.bottom;
+        if (!inside) {
+          ASSERT_EQ(d->Texel(0, x, y), untouched) << x << ", " << y;
+        }
+      }
+    }
+    t->Release();
+  }
+}
+
+TEST_F(Texture, ContentSurvivesLossAndReset) {
+  Start();
+  texture_ = Make(8, 8, kTextureMipChain | kTextureAlpha);
+  Bitmap bitmap;
+  Gradient(&bitmap, 8, 8, 32);
+  ASSERT_TRUE(texture_->Upload(bitmap));
+  const GfxColor top = DeviceTexture(texture_)->Texel(0, 7, 6);
+  const GfxColor level2 = DeviceTexture(texture_)->Texel(2, 1, 1);
+  TextureDx8* drawn = Make(16, 16, kTextureRenderTarget);
+  ASSERT_TRUE(renderer_->CreateRenderTarget(&target_, drawn));
+  const int before = DeviceTexture(texture_)->id();
+
+  LoseAndReset();
+
+  // The reset was accepted, so nothing of the default pool outlived the loss; everything was
+  // made again.
+  ASSERT_NE(texture_->deviceTexture(), nullptr);
+  EXPECT_NE(DeviceTexture(texture_)->id(), before);
+  EXPECT_EQ(texture_->deviceTexture()->GetLevelCount(), 4);
+  EXPECT_EQ(DeviceTexture(texture_)->Texel(0, 7, 6), top);
+  EXPECT_EQ(DeviceTexture(texture_)->Texel(2, 1, 1), level2);
+  // A second reset call finds nothing to do.
+  texture_->OnDeviceReset();
+  EXPECT_EQ(DeviceTexture(texture_)->Texel(0, 7, 6), top);
+
+  // The render target comes back, empty, and draws again.
+  ASSERT_NE(drawn->deviceTexture(), nullptr);
+  EXPECT_EQ(DeviceTexture(drawn)->Texel(0, 3, 3), Argb(255, 0, 0, 0));
+  ASSERT_TRUE(target_->Begin());
+  renderer_->ClearColor(1.0f, 0.0f, 0.0f);
+  target_->End();
+  EXPECT_EQ(DeviceTexture(drawn)->Texel(0, 15, 15), Argb(255, 255, 0, 0));
+
+  target_->Release();
+  target_ = nullptr;
+  drawn->Release();
+}
+
+TEST_F(Texture, ResetFailureKeepsTheCopyForTheNextReset) {
+  Start();
+  texture_ = Make(4, 4, 0);
+  Bitmap bitmap;
+  Gradient(&bitmap, 4, 4, 24);
+  ASSERT_TRUE(texture_->Upload(bitmap));
+  texture_->OnDeviceLost();
+  EXPECT_EQ(texture_->deviceTexture(), nullptr);
+  gfx_.config.failures[kRecEntryCreateTexture] = RecordingFailure{kGfxErrOutOfVideoMemory, 0, 1};
+  texture_->OnDeviceReset();
+  EXPECT_EQ(texture_->deviceTexture(), nullptr);
+  EXPECT_FALSE(texture_->Upload(bitmap));  // no device texture: nothing to fill
+  texture_->OnDeviceReset();
+  ASSERT_NE(texture_->deviceTexture(), nullptr);
+  EXPECT_EQ(DeviceTexture(texture_)->Texel(0, 3, 1), Argb(255, 4, 1, 3));
+}
+
+TEST_F(Texture, RenderTargetDrawsIntoItsTexture) {
+  Start();
+  texture_ = Make(32, 16, kTextureRenderTarget);
+  ASSERT_TRUE(renderer_->CreateRenderTarget(&target_, texture_));
+  RenderTarget* second = nullptr;
+  EXPECT_FALSE(renderer_->CreateRenderTarget(&second, texture_));  // one target a texture
+  EXPECT_EQ(second, nullptr);
+
+  ViewportRect shell{0, 0, 800, 600};
+  renderer_->SetViewport(shell);
+  renderer_->BeginScene();
+  ASSERT_TRUE(target_->Begin());
+  EXPECT_FALSE(target_->Begin());  // already drawing
+  ViewportRect v;
+  renderer_->GetViewport(&v);
+  EXPECT_EQ(v.width, 32.0f);
+  EXPECT_EQ(v.height, 16.0f);
+  renderer_->ClearColor(0.0f, 1.0f, 0.0f);
+  float triangle[9] = {0, 0, 0.5f, 1, 0, 0.5f, 0, 1, 0.5f};
+  renderer_->SetVertexFormat(kVertexPosition);
+  renderer_->Draw(kPrimTriangleList, triangle, 3);
+  target_->End();
+  renderer_->GetViewport(&v);
+  EXPECT_EQ(v.width, 800.0f);
+  renderer_->Draw(kPrimTriangleList, triangle, 3);
+  renderer_->EndScene();
+
+  EXPECT_EQ(DeviceTexture(texture_)->Texel(0, 31, 15), Argb(255, 0, 255, 0));
+  EXPECT_EQ(device_->Pixel(0, 0), Argb(255, 0, 0, 0));  // the back buffer saw nothing
+  ASSERT_EQ(gfx_.draws.size(), 2u);
+  EXPECT_EQ(gfx_.draws[0].targetId, DeviceTexture(texture_)->id());
+  EXPECT_EQ(gfx_.draws[1].targetId, 0);
+  // The outer scene stayed open while the target drew: both draws were accepted.
+  EXPECT_EQ(gfx_.CountOf(kRecRenderTargetBegin), 1);
+  EXPECT_EQ(gfx_.CountOf(kRecRenderTargetEnd), 1);
+
+  // A texture that is not a render target has no render target.
+  TextureDx8* plain = Make(8, 8, 0);
+  EXPECT_FALSE(renderer_->CreateRenderTarget(&second, plain));
+  plain->Release();
+}
+
+TEST_F(Texture, RenderTargetWhoseTextureGoesFirstStopsSafely) {
+  Start();
+  texture_ = Make(8, 8, kTextureRenderTarget);
+  ASSERT_TRUE(renderer_->CreateRenderTarget(&target_, texture_));
+  ASSERT_TRUE(target_->Begin());
+  // The texture goes first, in the middle of drawing: the target stops, safely.
+  texture_->Release();
+  texture_ = nullptr;
+  EXPECT_EQ(target_->texture(), nullptr);
+  EXPECT_FALSE(target_->Begin());
+  target_->End();
+  renderer_->ClearColor(1.0f, 1.0f, 1.0f);  // reaches the back buffer again
+  EXPECT_EQ(device_->Pixel(10, 10), Argb(255, 255, 255, 255));
+  LoseAndReset();  // the orphaned target holds nothing that blocks a reset
+}
+
+TEST_F(Texture, CopyBackBufferRectIsClippedAtTheDisplayAndTheTexture) {
+  Start();
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) device_->PaintPixel(x, y, Argb(255, x & 0xFF, y & 0xFF, x >> 8));
+  }
+  auto pixel = [](int x, int y) { return Argb(255, x & 0xFF, y & 0xFF, x >> 8); };
+  struct Case {
+    int x, y, width, height;
+    GfxRect source;  // what reaches the device; empty: no copy at all
+    int toX, toY;
+  };
+  const Case cases[] = {
+      {10, 20, 4, 3, {10, 20, 14, 23}, 0, 0},
+      {-2, -5, 6, 8, {0, 0, 4, 3}, 2, 5},  // the corner before the display moves right, down
+      {790, 595, 20, 20, {790, 595, 800, 600}, 0, 0},    // cut at the display
+      {100, 100, 200, 300, {100, 100, 164, 132}, 0, 0},  // cut at the 64 x 32 texture
+      {-70, 0, 80, 4, {0, 0, 0, 0}, 0, 0},               // shifted off the texture
+      {800, 0, 4, 4, {0, 0, 0, 0}, 0, 0},
+      {0, 0, 0, 5, {0, 0, 0, 0}, 0, 0},
+      {0, 0, -4, 5, {0, 0, 0, 0}, 0, 0},
+  };
+  texture_ = Make(64, 32, kTextureRenderTarget);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.width << " x " << c.height);
+    const int copies = gfx_.CountOf(kRecCopyRects);
+    renderer_->CopyBackBufferRect(c.x, c.y, c.width, c.height, texture_);
+    const std::vector<RecordedCall> calls = gfx_.CallsOf(kRecCopyRects);
+    if (c.source.right == c.source.left) {
+      EXPECT_EQ(static_cast<int>(calls.size()), copies);
+      continue;
+    }
+    ASSERT_EQ(static_cast<int>(calls.size()), copies + 1);
+    const RecordedCall& call = calls.back();
+    EXPECT_EQ(call.result, kGfxOk);
+    EXPECT_EQ(call.rect.left, c.source.left);
+    EXPECT_EQ(call.rect.top, c.source.top);
+    EXPECT_EQ(call.rect.right, c.source.right);
+    EXPECT_EQ(call.rect.bottom, c.source.bottom);
+    EXPECT_EQ(call.index, c.toX);
+    EXPECT_EQ(call.subIndex, c.toY);
+    EXPECT_EQ(DeviceTexture(texture_)->Texel(0, c.toX, c.toY), pixel(c.source.left, c.source.top));
+    EXPECT_EQ(DeviceTexture(texture_)->Texel(0, c.toX + c.source.right - c.source.left - 1,
+                                             c.toY + c.source.bottom - c.source.top - 1),
+              pixel(c.source.right - 1, c.source.bottom - 1));
+  }
+  renderer_->CopyBackBufferRect(0, 0, 4, 4, nullptr);  // nothing happens
+  EXPECT_EQ(gfx_.liveSurfaces, 0);  // every surface the copies took was given back
+}
+
+TEST_F(Texture, ReadBackBufferConvertsEveryDisplayFormat) {
+  struct Case {
+    int bits;
+    uint8_t b, g, r;  // what the bitmap holds for the colour 0xF0, 0x84, 0x4C (r, g, b)
+  };
+  const Case cases[] = {
+      {32, 0x4C, 0x84, 0xF0},
+      {24, 0x4C, 0x84, 0xF0},
+      {16, 0x48, 0x84, 0xF0},
+      {15, 0x48, 0x80, 0xF0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    Start(c.bits);
+    device_->PaintPixel(101, 52, Argb(255, 0xF0, 0x84, 0x4C));
+    Bitmap bitmap;
+    ASSERT_TRUE(renderer_->ReadBackBuffer(100, 50, 3, 4, &bitmap));
+    EXPECT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.Height(), 4);
+    EXPECT_EQ(bitmap.Bits(), 24);
+    const unsigned char* p = bitmap.Row(2) + 3;
+    EXPECT_EQ(p[0], c.b);
+    EXPECT_EQ(p[1], c.g);
+    EXPECT_EQ(p[2], c.r);
+    EXPECT_EQ(bitmap.Row(0)[0], 0);  // the rest is the cleared black
+
+    // Outside the display, or empty: false, the bitmap as it was.
+    EXPECT_FALSE(renderer_->ReadBackBuffer(798, 0, 3, 3, &bitmap));
+    EXPECT_FALSE(renderer_->ReadBackBuffer(-1, 0, 3, 3, &bitmap));
+    EXPECT_FALSE(renderer_->ReadBackBuffer(0, 0, 0, 3, &bitmap));
+    EXPECT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(gfx_.liveSurfaces, 0);
+    ReleaseRenderer(renderer_);
+    renderer_ = nullptr;
+    gfx_.Uninstall();
+  }
 }
 
 }  // namespace
