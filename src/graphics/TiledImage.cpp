@@ -18,6 +18,10 @@
 
 namespace {
 
+// The largest side a .kim file can state, and the most tiles it cuts into.
+constexpr int kMaxSide = 0xFFFF;
+constexpr int kMaxPieces = kMaxSide / kim::kMaxTileSize + 9;
+
 int BytesLeft(Stream& stream) {
   const int left = stream.Size() - stream.Tell();
   return left > 0 ? left : 0;
@@ -80,10 +84,12 @@ bool TiledImage::ReadSize(const char* path, int* width, int* height) {
 bool TiledImage::Allocate(int count, bool bitmaps, bool textures) {
   Free();
   if (count <= 0) return true;
-  tiles_ = new TileInfo[count];
+  tiles_ = static_cast<TileInfo*>(MemoryManager::Alloc(count * sizeof(TileInfo), "TileInfo"));
+  if (tiles_ != nullptr) std::memset(static_cast<void*>(tiles_), 0, count * sizeof(TileInfo));
   if (bitmaps) bitmaps_ = new Bitmap[count];
   if (textures) {
-    textures_ = static_cast<TextureDx8**>(MemoryManager::Alloc(count * sizeof(TextureDx8*)));
+    textures_ =
+        static_cast<TextureDx8**>(MemoryManager::Alloc(count * sizeof(TextureDx8*), "Textures"));
     if (textures_ != nullptr) std::memset(textures_, 0, count * sizeof(TextureDx8*));
   }
   tileCount_ = count;
@@ -153,16 +159,13 @@ bool TiledImage::Read(Stream& stream) {
 }
 
 void TiledImage::Create(int width, int height, bool texturesOnly) {
-  int columns[kim::kMaxTileSize / 2 + 16];
-  int rows[kim::kMaxTileSize / 2 + 16];
+  int columns[kMaxPieces];
+  int rows[kMaxPieces];
+  if (width > kMaxSide || height > kMaxSide) return;
   if (width < 0) width = 0;
   if (height < 0) height = 0;
-  const int across = SplitTiles(width);
-  const int down = SplitTiles(height);
-  const int capacityNeeded = across > down ? across : down;
-  if (capacityNeeded > static_cast<int>(sizeof(columns) / sizeof(columns[0]))) return;
-  SplitTiles(width, columns, across);
-  SplitTiles(height, rows, down);
+  const int across = SplitTiles(width, columns, kMaxPieces);
+  const int down = SplitTiles(height, rows, kMaxPieces);
   width_ = width;
   height_ = height;
   tilesAcross_ = across;
@@ -194,7 +197,8 @@ void TiledImage::Create(int width, int height, bool texturesOnly) {
 void TiledImage::Upload(bool dropBitmaps) {
   if (tileCount_ <= 0) return;
   if (textures_ == nullptr) {
-    textures_ = static_cast<TextureDx8**>(MemoryManager::Alloc(tileCount_ * sizeof(TextureDx8*)));
+    textures_ =
+        static_cast<TextureDx8**>(MemoryManager::Alloc(tileCount_ * sizeof(TextureDx8*), "Textures"));
     if (textures_ == nullptr) return;
     std::memset(textures_, 0, tileCount_ * sizeof(TextureDx8*));
   }
@@ -215,9 +219,9 @@ void TiledImage::Upload(bool dropBitmaps) {
 
 void TiledImage::UploadRects(const Bitmap& source, bool interlaced) {
   if (textures_ == nullptr) return;
-  int columns[kim::kMaxTileSize / 2 + 16];
-  int rows[kim::kMaxTileSize / 2 + 16];
-  const int capacity = static_cast<int>(sizeof(columns) / sizeof(columns[0]));
+  int columns[kMaxPieces];
+  int rows[kMaxPieces];
+  const int capacity = kMaxPieces;
   const int across = SplitTiles(width_, columns, capacity);
   const int down = SplitTiles(height_, rows, capacity);
   // The pixel origins follow the split rule; tiles beyond it (a header that disagrees) start
@@ -256,7 +260,7 @@ void TiledImage::FreeBitmaps() {
 void TiledImage::Free() {
   ReleaseTextures();
   FreeBitmaps();
-  delete[] tiles_;
+  MemoryManager::Free(tiles_);
   tiles_ = nullptr;
   tileCount_ = 0;
 }

@@ -48,7 +48,8 @@ class TiledImage : public EngineObject {
   static bool ReadSize(const char* path, int* width, int* height);
 
   // An image of that size cut by the split rule, with cleared 24-bit Bitmaps, or with
-  // `texturesOnly` with textures and no Bitmaps (movie targets).
+  // `texturesOnly` with textures and no Bitmaps (movie targets). A side above 65535, more than
+  // a .kim file can state, changes nothing.
   void Create(int width, int height, bool texturesOnly);
   // Makes or refreshes each present tile's texture from its Bitmap; with `dropBitmaps` the
   // Bitmaps are freed afterwards. Existing textures are refilled, not made again.
