@@ -20,3 +20,4 @@ else
   cp -r "$src/System/." "$data/System/"
 fi
 bash "$src/make-sounds.sh" "$data/System/sound"
+bash "$src/make-images.sh" "$data/System/images" "$tools"

@@ -2,8 +2,8 @@
 
 #include "RenderDX8/RenderDx8.h"
 #include "audio/SoundManager.h"
-#include "core/GameClock.h"
 #include "core/InputDevice.h"
+#include "graphics/ResourceManager.h"
 
 bool EngineFactory::CreateInput(platform::WindowHandle* /*window*/) {
   // The device listens to the game window through InputWindowProc, not through its handle.
@@ -12,9 +12,9 @@ bool EngineFactory::CreateInput(platform::WindowHandle* /*window*/) {
 
 void EngineFactory::DeleteInput() { DestroyInput(); }
 
-bool EngineFactory::CreateResourceManager() { return CreateGameClock() != nullptr; }
+bool EngineFactory::CreateResourceManager() { return ::CreateResourceManager() != nullptr; }
 
-void EngineFactory::ReleaseResourceManager() { DestroyGameClock(); }
+void EngineFactory::ReleaseResourceManager() { ::ReleaseResourceManager(); }
 
 RenderDx8* EngineFactory::CreateRenderer(const char* name) {
   RenderDx8* renderer = nullptr;
