@@ -9,7 +9,7 @@
 #include "RenderDX8/TextureDx8.h"
 #include "core/ByteBuffer.h"
 #include "core/GameClock.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 #include "graphics/BmpCodec.h"
 #include "graphics/JpegCodec.h"
 #include "graphics/TgaCodec.h"

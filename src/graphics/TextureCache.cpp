@@ -7,7 +7,7 @@
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RenderDX8/TextureDx8.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 #include "graphics/ResourceManager.h"
 
 namespace {

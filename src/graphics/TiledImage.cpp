@@ -9,7 +9,7 @@
 #include "core/ByteBuffer.h"
 #include "core/DiskFile.h"
 #include "core/PackStream.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 #include "graphics/JpegCodec.h"
 #include "graphics/KimFormat.h"
 #include "graphics/LittleEndian.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "core/MemoryManager.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 
 class QuadMesh;
 class Stream;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/ByteBuffer.h"
-#include "graphics/Bitmap.h"
+#include "core/Bitmap.h"
 #include "graphics/BmpCodec.h"
 #include "graphics/JpegCodec.h"
 #include "graphics/KimFormat.h"
