@@ -10,14 +10,18 @@ mkdir -p "$data"
 for f in "$src"/*.xml; do
   [ -e "$f" ] && cp "$f" "$data/"
 done
-# The system package: everything under System, found as "system\..." (names lower-cased).
-# A build without the package writer leaves the files loose, which the file system also reads.
+# Generated assets are made into a staging copy of System (each recipe remakes only what is
+# stale), which is then packed whole into the system package, found as "system\..." with names
+# lower-cased. A build without the package writer leaves the files loose, which the file system
+# also reads.
+stage=$(dirname "$data")/sample-stage/System
+mkdir -p "$stage"
+cp -r "$src/System/." "$stage/"
+bash "$src/make-sounds.sh" "$stage/sound"
+bash "$src/make-images.sh" "$stage/images" "$tools"
+mkdir -p "$data/System"
 if [ -x "$tools/kflpack" ]; then
-  mkdir -p "$data/System"
-  "$tools/kflpack" "$src/System" "$data/System/system.kfl" system
+  "$tools/kflpack" "$stage" "$data/System/system.kfl" system
 else
-  mkdir -p "$data/System"
-  cp -r "$src/System/." "$data/System/"
+  cp -r "$stage/." "$data/System/"
 fi
-bash "$src/make-sounds.sh" "$data/System/sound"
-bash "$src/make-images.sh" "$data/System/images" "$tools"

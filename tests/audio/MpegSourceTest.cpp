@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string SampleSounds() { return std::string(VORN_TEST_BINARY_DIR) + "/Data/System/sound"; }
+std::string SampleSounds() { return std::string(VORN_TEST_BINARY_DIR) + "/sample-stage/System/sound"; }
 
 // The loudest sample value of the whole decoded source.
 int Peak(PcmSource& source) {

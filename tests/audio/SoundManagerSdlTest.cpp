@@ -3,12 +3,9 @@
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "KflFixture.h"
 #include "TempDir.h"
 #include "audio/SoundManager.h"
 #include "core/FileSystem.h"
@@ -26,8 +23,8 @@ class Recorder : public SoundCallback {
 // The sample game's own sounds, packed the way the game's packages are, played through the
 // real decoder and SDL's audio thread (its dummy driver consumes audio at about real time).
 TEST(SoundManagerSdlTest, PackagedMpegSoundsPlayToTheirEndAndAreTold) {
-  const std::string sounds = std::string(VORN_TEST_BINARY_DIR) + "/Data/System/sound";
-  if (!std::filesystem::exists(sounds + "/theme.mp3")) GTEST_SKIP() << "no sample Data";
+  const std::string data = std::string(VORN_TEST_BINARY_DIR) + "/Data";
+  if (!std::filesystem::exists(data + "/System/system.kfl")) GTEST_SKIP() << "no sample Data";
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 
   TempDir dir;
@@ -40,15 +37,8 @@ TEST(SoundManagerSdlTest, PackagedMpegSoundsPlayToTheirEndAndAreTold) {
       g_FileSystem = fileSystem;
     }
   } restore;
-  KflMembers members;
-  for (const char* name : {"theme.mp3", "chime.wav"}) {
-    std::ifstream in(sounds + "/" + name, std::ios::binary);
-    members.emplace_back(std::string("sound\\") + name,
-                         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-  }
-  ASSERT_TRUE(WriteKfl(dir.File("Data/System/sounds.kfl"), "system", members));
-  FileSystem fileSystem((dir.File("Data") + "\\").c_str());
-  ASSERT_TRUE(fileSystem.Mount("System\\sounds.kfl"));
+  FileSystem fileSystem((data + "/").c_str());
+  ASSERT_TRUE(fileSystem.Mount("System\\system.kfl"));
   g_FileSystem = &fileSystem;
   SetIniFilePath(dir.File("VORN.ini").c_str());
 

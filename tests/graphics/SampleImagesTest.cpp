@@ -15,7 +15,7 @@ namespace {
 class SampleImages : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(data_ + "/System/images/title.kim"))
+    if (!std::filesystem::exists(data_ + "/System/system.kfl"))
       GTEST_SKIP() << "the sample Data was not built";
   }
   const std::string data_ = std::string(VORN_TEST_BINARY_DIR) + "/Data";
@@ -23,6 +23,7 @@ class SampleImages : public ::testing::Test {
 
 TEST_F(SampleImages, TheTitlePictureIsAnOpaque800By600ImageWithItsSun) {
   DataFolder folder(data_);
+  ASSERT_TRUE(g_FileSystem->Mount("System\\system.kfl"));
   TiledImage title;
   ASSERT_TRUE(title.Load("System\\images\\title.kim"));
   EXPECT_EQ(title.Width(), 800);
@@ -35,6 +36,7 @@ TEST_F(SampleImages, TheTitlePictureIsAnOpaque800By600ImageWithItsSun) {
 
 TEST_F(SampleImages, TheBeaconLoopsEightFramesWithATransparentGround) {
   DataFolder folder(data_);
+  ASSERT_TRUE(g_FileSystem->Mount("System\\system.kfl"));
   AnimatedImage beacon;
   ASSERT_TRUE(beacon.Load("System\\images\\beacon.kan"));
   EXPECT_EQ(beacon.FrameCount(), 8);
