@@ -124,11 +124,6 @@ GLenum DepthStorage(GfxFormat format) {
   }
 }
 
-bool IsDisplayFormat(GfxFormat f) {
-  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 || f == kGfxFmtR8G8B8 ||
-         f == kGfxFmtA8R8G8B8;
-}
-
 class GlAdapter;
 class GlDevice;
 
@@ -459,23 +454,13 @@ class GlAdapter : public GfxAdapter {
 
   GfxResult CheckDeviceFormat(GfxFormat adapterFormat, uint32_t usage, GfxResourceType type,
                               GfxFormat format) override {
-    if (!IsDisplayFormat(adapterFormat)) return kGfxErrInvalidCall;
-    if (usage & kGfxUsageDepthStencil) {
-      if (type != kGfxResSurface && type != kGfxResTexture) return kGfxErrInvalidCall;
-      // Formats with a few stencil bits have no GL storage.
-      return DepthStorage(format) != 0 ? kGfxOk : kGfxErrNotAvailable;
-    }
-    if (GfxFormatBytes(format) == 0) return kGfxErrNotAvailable;
-    if (usage & kGfxUsageRenderTarget) {
-      bool ok = format == kGfxFmtX8R8G8B8 || format == kGfxFmtA8R8G8B8 || format == kGfxFmtR5G6B5;
-      return ok ? kGfxOk : kGfxErrNotAvailable;
-    }
-    return kGfxOk;
+    // Formats with a few stencil bits have no GL storage.
+    return GfxCheckDeviceFormat(adapterFormat, usage, type, format, DepthStorage(format) != 0);
   }
 
   GfxResult CheckDepthStencilMatch(GfxFormat adapterFormat, GfxFormat renderTargetFormat,
                                    GfxFormat depthFormat) override {
-    if (!IsDisplayFormat(adapterFormat) || GfxFormatBytes(renderTargetFormat) == 0) {
+    if (!GfxIsDisplayFormat(adapterFormat) || GfxFormatBytes(renderTargetFormat) == 0) {
       return kGfxErrInvalidCall;
     }
     return DepthStorage(depthFormat) != 0 ? kGfxOk : kGfxErrNotAvailable;

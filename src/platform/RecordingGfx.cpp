@@ -11,11 +11,6 @@ bool Contains(const std::vector<T>& list, T value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool IsDisplayFormat(GfxFormat f) {
-  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 || f == kGfxFmtR8G8B8 ||
-         f == kGfxFmtA8R8G8B8;
-}
-
 GfxResult CheckParams(const RecordingGfxConfig& c, const GfxPresentParams& params) {
   GfxResult r = GfxValidatePresentParams(params);
   if (r != kGfxOk) return r;
@@ -71,22 +66,13 @@ class RecordingAdapter : public GfxAdapter {
 
   GfxResult CheckDeviceFormat(GfxFormat adapterFormat, uint32_t usage, GfxResourceType type,
                               GfxFormat format) override {
-    if (!IsDisplayFormat(adapterFormat)) return kGfxErrInvalidCall;
-    if (usage & kGfxUsageDepthStencil) {
-      if (type != kGfxResSurface && type != kGfxResTexture) return kGfxErrInvalidCall;
-      return Contains(owner_->config.depthFormats, format) ? kGfxOk : kGfxErrNotAvailable;
-    }
-    if (GfxFormatBytes(format) == 0) return kGfxErrNotAvailable;
-    if (usage & kGfxUsageRenderTarget) {
-      bool ok = format == kGfxFmtX8R8G8B8 || format == kGfxFmtA8R8G8B8 || format == kGfxFmtR5G6B5;
-      return ok ? kGfxOk : kGfxErrNotAvailable;
-    }
-    return kGfxOk;
+    return GfxCheckDeviceFormat(adapterFormat, usage, type, format,
+                                Contains(owner_->config.depthFormats, format));
   }
 
   GfxResult CheckDepthStencilMatch(GfxFormat adapterFormat, GfxFormat renderTargetFormat,
                                    GfxFormat depthFormat) override {
-    if (!IsDisplayFormat(adapterFormat) || GfxFormatBytes(renderTargetFormat) == 0) {
+    if (!GfxIsDisplayFormat(adapterFormat) || GfxFormatBytes(renderTargetFormat) == 0) {
       return kGfxErrInvalidCall;
     }
     if (!Contains(owner_->config.depthFormats, depthFormat) ||
