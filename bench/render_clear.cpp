@@ -5,8 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "RenderDX8/RenderDx8.h"
-#include "platform/Window.h"
+#include "RendererWindow.h"
 
 namespace {
 
@@ -39,24 +38,12 @@ int main() {
     std::printf("render_clear: no display; run it under xvfb-run\n");
     return 0;
   }
-  platform::WindowDesc desc;
-  desc.title = "VORN";
-  platform::WindowHandle* window = platform::CreateGameWindow(desc);
-  RenderDx8* renderer = nullptr;
-  if (window == nullptr || !CreateRenderer(&renderer, "RenderDX8") || !renderer->Init(window)) {
-    std::printf("render_clear: no graphics device\n");
-    ReleaseRenderer(renderer);
-    platform::DestroyGameWindow(window);
+  RendererWindow screen;
+  if (!screen.Open()) {
+    std::printf("render_clear: %s\n", screen.error.c_str());
     return 1;
   }
-  DisplayDesc display;  // windowed 800 x 600 with a depth buffer
-  if (!renderer->SetDisplay(display)) {
-    std::printf("render_clear: %s\n", renderer->GetLastErrorText());
-    ReleaseRenderer(renderer);
-    platform::DestroyGameWindow(window);
-    return 1;
-  }
-  SetStartupRenderStates(renderer);
+  RenderDx8* renderer = screen.renderer;
 
   const double presentOnly = FramesPerSecond(renderer, false, 2.0);
   const double clearAndPresent = FramesPerSecond(renderer, true, 2.0);
@@ -65,7 +52,5 @@ int main() {
               1000.0 / clearAndPresent);
   std::printf("ratio to baseline:         %8.3f\n", clearAndPresent / presentOnly);
 
-  ReleaseRenderer(renderer);
-  platform::DestroyGameWindow(window);
   return 0;
 }

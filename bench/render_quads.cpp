@@ -10,9 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/TextureDx8.h"
-#include "platform/Window.h"
+#include "RendererWindow.h"
 
 namespace {
 
@@ -85,20 +84,13 @@ int main() {
     std::printf("render_quads: no display; run it under xvfb-run\n");
     return 0;
   }
-  platform::WindowDesc desc;
-  desc.title = "VORN";
-  platform::WindowHandle* window = platform::CreateGameWindow(desc);
-  RenderDx8* renderer = nullptr;
   DisplayDesc display;  // windowed 800 x 600 with a depth buffer
-  if (window == nullptr || !CreateRenderer(&renderer, "RenderDX8") || !renderer->Init(window) ||
-      !renderer->SetDisplay(display)) {
-    std::printf("render_quads: no graphics device (%s)\n",
-                renderer != nullptr ? renderer->GetLastErrorText() : "");
-    ReleaseRenderer(renderer);
-    platform::DestroyGameWindow(window);
+  RendererWindow screen;
+  if (!screen.Open(display)) {
+    std::printf("render_quads: %s\n", screen.error.c_str());
     return 1;
   }
-  SetStartupRenderStates(renderer);
+  RenderDx8* renderer = screen.renderer;
   const std::vector<Vertex> quads = MakeQuads();
   const std::vector<uint32_t> texels = MakeTexels();
 
@@ -183,7 +175,5 @@ int main() {
 
   glDeleteTextures(1, &name);
   texture->Release();
-  ReleaseRenderer(renderer);
-  platform::DestroyGameWindow(window);
   return 0;
 }
