@@ -352,6 +352,11 @@ GfxColor GfxDecodeColor(GfxFormat format, uint32_t texel) {
 
 int GfxLevelPitch(GfxFormat format, int width) { return (width * GfxFormatBytes(format) + 3) & ~3; }
 
+bool GfxRectInside(const GfxRect& rect, int width, int height) {
+  return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+         rect.right <= width && rect.bottom <= height;
+}
+
 int GfxFullChainLevels(int width, int height) {
   int levels = 1;
   while (width > 1 || height > 1) {

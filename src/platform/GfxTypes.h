@@ -156,6 +156,10 @@ struct GfxRect {
   int32_t bottom = 0;
 };
 
+// A rectangle of at least one pixel inside a width x height level: the only kind a lock of part
+// of a texture level takes.
+bool GfxRectInside(const GfxRect& rect, int width, int height);
+
 struct GfxPoint {
   int32_t x = 0;
   int32_t y = 0;

@@ -933,9 +933,7 @@ GfxResult GlTexture::LockSubRect(int level, const GfxRect& rect, GfxLockedRect* 
     return kGfxErrInvalidCall;
   }
   Level& l = levels_[level];
-  if (desc_.pool == kGfxPoolDefault || l.locked || rect.left < 0 || rect.top < 0 ||
-      rect.left >= rect.right || rect.top >= rect.bottom || rect.right > l.width ||
-      rect.bottom > l.height) {
+  if (desc_.pool == kGfxPoolDefault || l.locked || !GfxRectInside(rect, l.width, l.height)) {
     return kGfxErrInvalidCall;
   }
   Copy(level);
