@@ -2,7 +2,6 @@
 // machine's GL (llvmpipe under a virtual X server). It is the floor later renderer benchmarks
 // compare against. Baseline: Present alone, measured in the same run.
 
-#include <chrono>
 #include <cstdio>
 
 #include "RendererWindow.h"
@@ -10,25 +9,13 @@
 namespace {
 
 double FramesPerSecond(RenderDx8* renderer, bool clear, double seconds) {
-  using Clock = std::chrono::steady_clock;
-  // Warm up, then count whole frames until the time is up.
-  for (int i = 0; i < 10; ++i) renderer->Present();
-  const Clock::time_point start = Clock::now();
-  int frames = 0;
-  double elapsed = 0.0;
-  do {
-    renderer->CheckDevice();
-    renderer->BeginScene();
+  for (int i = 0; i < 10; ++i) renderer->Present();  // warm up
+  return TimedFramesPerSecond(renderer, seconds, [&](int frame) {
     if (clear) {
-      renderer->ClearColor(0.1f * (frames % 10), 0.2f, 0.3f);
+      renderer->ClearColor(0.1f * (frame % 10), 0.2f, 0.3f);
       renderer->ClearDepth(1.0f);
     }
-    renderer->EndScene();
-    renderer->Present();
-    ++frames;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < seconds);
-  return frames / elapsed;
+  });
 }
 
 }  // namespace

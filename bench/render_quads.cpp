@@ -6,7 +6,6 @@
 
 #include <GL/gl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
@@ -50,8 +49,6 @@ std::vector<uint32_t> MakeTexels() {
   return texels;
 }
 
-using Clock = std::chrono::steady_clock;
-
 template <typename DrawQuads>
 double FramesPerSecond(RenderDx8* renderer, DrawQuads drawQuads, double seconds) {
   for (int i = 0; i < 5; ++i) {
@@ -60,21 +57,11 @@ double FramesPerSecond(RenderDx8* renderer, DrawQuads drawQuads, double seconds)
     renderer->EndScene();
     renderer->Present();
   }
-  const Clock::time_point start = Clock::now();
-  int frames = 0;
-  double elapsed = 0.0;
-  do {
-    renderer->CheckDevice();
-    renderer->BeginScene();
+  return TimedFramesPerSecond(renderer, seconds, [&](int) {
     renderer->ClearColor(0.1f, 0.2f, 0.3f);
     renderer->ClearDepth(1.0f);
     drawQuads();
-    renderer->EndScene();
-    renderer->Present();
-    ++frames;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < seconds);
-  return frames / elapsed;
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // windowed 800 x 600 with a depth buffer unless told otherwise, startup render states set.
 // Shared by the GL tests and the renderer benchmarks; header-only so the benchmarks can use it.
 
+#include <chrono>
 #include <string>
 
 #include "RenderDX8/RenderDx8.h"
@@ -45,3 +46,23 @@ class RendererWindow {
     return false;
   }
 };
+
+// Whole frames a second, counted until `seconds` have passed: each frame checks the device,
+// draws `scene(frame)` between BeginScene and EndScene and presents.
+template <typename Scene>
+double TimedFramesPerSecond(RenderDx8* renderer, double seconds, Scene scene) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  int frames = 0;
+  double elapsed = 0.0;
+  do {
+    renderer->CheckDevice();
+    renderer->BeginScene();
+    scene(frames);
+    renderer->EndScene();
+    renderer->Present();
+    ++frames;
+    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  } while (elapsed < seconds);
+  return frames / elapsed;
+}
