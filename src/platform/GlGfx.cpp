@@ -16,6 +16,7 @@
 
 #include "platform/GfxDevice.h"
 #include "platform/GfxStateBlock.h"
+#include "platform/GfxSurfaceBase.h"
 #include "platform/WindowSdl.h"
 
 namespace platform {
@@ -193,40 +194,16 @@ class GlTexture : public GfxTexture {
 };
 
 // The back buffer, a texture level or an image surface in system memory.
-class GlSurface : public GfxSurface {
+class GlSurface : public GfxSurfaceBase {
  public:
-  enum Kind { kBackBuffer, kTextureLevel, kImage };
   GlSurface(GlDevice* device, Kind kind, const GfxSurfaceDesc& desc, GlTexture* texture, int level);
   ~GlSurface() override;
-  GfxResult GetDesc(GfxSurfaceDesc* desc) override {
-    if (desc == nullptr) return kGfxErrInvalidCall;
-    *desc = desc_;
-    return kGfxOk;
-  }
-  GfxResult LockRect(GfxLockedRect* locked) override {
-    if (locked == nullptr || kind_ != kImage || locked_) return kGfxErrInvalidCall;
-    locked_ = true;
-    locked->pitch = pitch_;
-    locked->bits = bytes_.data();
-    return kGfxOk;
-  }
-  GfxResult UnlockRect() override {
-    if (!locked_) return kGfxErrInvalidCall;
-    locked_ = false;
-    return kGfxOk;
-  }
 
  private:
   friend class GlDevice;
   friend class GlRenderToSurface;
   GlDevice* device_;  // null once the device is gone
-  Kind kind_;
-  GfxSurfaceDesc desc_;
   GlTexture* texture_;  // holds a reference
-  int level_;
-  std::vector<uint8_t> bytes_;
-  int pitch_ = 0;
-  bool locked_ = false;
 };
 
 // Draws into a texture level through a framebuffer object of its own, without depth.
@@ -1055,12 +1032,8 @@ GfxResult GlDevice::SetTexture(int stage, GfxTexture* texture) {
 
 GlSurface::GlSurface(GlDevice* device, Kind kind, const GfxSurfaceDesc& desc, GlTexture* texture,
                      int level)
-    : device_(device), kind_(kind), desc_(desc), texture_(texture), level_(level) {
+    : GfxSurfaceBase(kind, desc, level), device_(device), texture_(texture) {
   if (texture_ != nullptr) texture_->AddRef();
-  if (kind_ == kImage) {
-    pitch_ = GfxLevelPitch(desc.format, desc.width);
-    bytes_.assign(static_cast<size_t>(pitch_) * desc.height, 0);
-  }
   if (device_ != nullptr) device_->liveSurfaces_.push_back(this);
 }
 

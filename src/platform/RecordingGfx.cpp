@@ -621,12 +621,8 @@ namespace platform {
 
 RecordingSurface::RecordingSurface(RecordingGfx* owner, RecordingDevice* device, Kind kind,
                                    const GfxSurfaceDesc& desc, RecordingTexture* texture, int level)
-    : owner_(owner), device_(device), kind_(kind), desc_(desc), texture_(texture), level_(level) {
+    : GfxSurfaceBase(kind, desc, level), owner_(owner), device_(device), texture_(texture) {
   if (texture_ != nullptr) texture_->AddRef();
-  if (kind_ == kImage) {
-    pitch_ = GfxLevelPitch(desc.format, desc.width);
-    bytes_.assign(static_cast<size_t>(pitch_) * desc.height, 0);
-  }
   ++owner_->liveSurfaces;
   if (kind_ == kBackBuffer) ++owner_->liveDefaultPoolObjects;
   if (device_ != nullptr) device_->liveSurfaces_.push_back(this);
@@ -640,26 +636,6 @@ RecordingSurface::~RecordingSurface() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
   }
   if (texture_ != nullptr) texture_->Release();
-}
-
-GfxResult RecordingSurface::GetDesc(GfxSurfaceDesc* desc) {
-  if (desc == nullptr) return kGfxErrInvalidCall;
-  *desc = desc_;
-  return kGfxOk;
-}
-
-GfxResult RecordingSurface::LockRect(GfxLockedRect* locked) {
-  if (locked == nullptr || kind_ != kImage || locked_) return kGfxErrInvalidCall;
-  locked_ = true;
-  locked->pitch = pitch_;
-  locked->bits = bytes_.data();
-  return kGfxOk;
-}
-
-GfxResult RecordingSurface::UnlockRect() {
-  if (!locked_) return kGfxErrInvalidCall;
-  locked_ = false;
-  return kGfxOk;
 }
 
 RecordingRenderToSurface::RecordingRenderToSurface(RecordingGfx* owner, RecordingDevice* device,

@@ -17,6 +17,7 @@
 
 #include "platform/GfxDevice.h"
 #include "platform/GfxStateBlock.h"
+#include "platform/GfxSurfaceBase.h"
 
 namespace platform {
 
@@ -115,16 +116,11 @@ class RecordingGfx;  // below
 class RecordingTexture;
 
 // The back buffer, a texture level or an image surface.
-class RecordingSurface : public GfxSurface {
+class RecordingSurface : public GfxSurfaceBase {
  public:
-  enum Kind { kBackBuffer, kTextureLevel, kImage };
   RecordingSurface(RecordingGfx* owner, RecordingDevice* device, Kind kind,
                    const GfxSurfaceDesc& desc, RecordingTexture* texture, int level);
   ~RecordingSurface() override;
-
-  GfxResult GetDesc(GfxSurfaceDesc* desc) override;
-  GfxResult LockRect(GfxLockedRect* locked) override;
-  GfxResult UnlockRect() override;
 
   Kind kind() const { return kind_; }
   RecordingTexture* texture() const { return texture_; }
@@ -139,13 +135,7 @@ class RecordingSurface : public GfxSurface {
   friend class RecordingRenderToSurface;
   RecordingGfx* owner_;
   RecordingDevice* device_;  // null once the device is gone
-  Kind kind_;
-  GfxSurfaceDesc desc_;
   RecordingTexture* texture_;  // holds a reference
-  int level_;
-  std::vector<uint8_t> bytes_;
-  int pitch_ = 0;
-  bool locked_ = false;
 };
 
 class RecordingRenderToSurface : public GfxRenderToSurface {

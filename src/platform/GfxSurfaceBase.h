@@ -1,0 +1,33 @@
+#pragma once
+// What the surfaces of both back ends keep in the same way: which kind of surface it is, its
+// description, and for an image surface the bytes in system memory and the lock on them.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/GfxDevice.h"
+
+namespace platform {
+
+class GfxSurfaceBase : public GfxSurface {
+ public:
+  enum Kind { kBackBuffer, kTextureLevel, kImage };
+
+  GfxResult GetDesc(GfxSurfaceDesc* desc) override;
+  GfxResult LockRect(GfxLockedRect* locked) override;
+  GfxResult UnlockRect() override;
+
+ protected:
+  // An image surface starts zeroed, rows padded to four bytes.
+  GfxSurfaceBase(Kind kind, const GfxSurfaceDesc& desc, int level);
+
+  Kind kind_;
+  GfxSurfaceDesc desc_;
+  int level_;  // of the texture, for a texture level
+  std::vector<uint8_t> bytes_;
+  int pitch_ = 0;
+  bool locked_ = false;
+};
+
+}  // namespace platform
