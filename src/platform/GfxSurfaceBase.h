@@ -18,6 +18,13 @@ class GfxSurfaceBase : public GfxSurface {
   GfxResult LockRect(GfxLockedRect* locked) override;
   GfxResult UnlockRect() override;
 
+  // A level of a render-target texture of this size and format, as a render-to-surface object
+  // takes it.
+  bool IsTargetLevel(int width, int height, GfxFormat format) const {
+    return kind_ == kTextureLevel && (desc_.usage & kGfxUsageRenderTarget) != 0 &&
+           desc_.width == width && desc_.height == height && desc_.format == format;
+  }
+
  protected:
   // An image surface starts zeroed, rows padded to four bytes.
   GfxSurfaceBase(Kind kind, const GfxSurfaceDesc& desc, int level);

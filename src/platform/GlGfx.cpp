@@ -1170,9 +1170,8 @@ GlRenderToSurface::~GlRenderToSurface() {
 GfxResult GlRenderToSurface::BeginScene(GfxSurface* surface) {
   GlSurface* s = static_cast<GlSurface*>(surface);
   if (device_ == nullptr || s == nullptr || s->device_ != device_ ||
-      s->kind_ != GlSurface::kTextureLevel || (s->desc_.usage & kGfxUsageRenderTarget) == 0 ||
-      s->desc_.width != width_ || s->desc_.height != height_ || s->desc_.format != format_ ||
-      target_ != nullptr || device_->activeTarget_ != nullptr || s->texture_->device_ == nullptr) {
+      !s->IsTargetLevel(width_, height_, format_) || target_ != nullptr ||
+      device_->activeTarget_ != nullptr || s->texture_->device_ == nullptr) {
     return kGfxErrInvalidCall;
   }
   GlDevice* d = device_;
@@ -1188,17 +1187,8 @@ GfxResult GlRenderToSurface::BeginScene(GfxSurface* surface) {
   target_->AddRef();
   d->targetFbo_ = fbo_;
   d->activeTarget_ = this;
-  GfxStateBlock& state = d->state_;
-  savedViewport_ = state.viewport;
-  state.targetWidth = width_;
-  state.targetHeight = height_;
-  GfxViewport whole;
-  whole.width = width_;
-  whole.height = height_;
-  state.SetViewport(whole);
+  begunScene_ = d->state_.EnterTarget(width_, height_, &savedViewport_);
   d->ApplyViewport();
-  begunScene_ = state.sceneDepth == 0;
-  if (begunScene_) state.BeginScene();
   return kGfxOk;
 }
 
@@ -1206,16 +1196,13 @@ GfxResult GlRenderToSurface::EndScene() {
   if (target_ == nullptr) return kGfxErrInvalidCall;
   if (device_ != nullptr) {
     GlDevice* d = device_;
-    GfxStateBlock& state = d->state_;
-    if (begunScene_) state.EndScene();
     d->gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     d->gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     d->targetFbo_ = d->drawFbo_;
     d->activeTarget_ = nullptr;
     d->gl_.BindFramebuffer(GL_FRAMEBUFFER, d->drawFbo_);
-    state.targetWidth = d->params_.backBufferWidth;
-    state.targetHeight = d->params_.backBufferHeight;
-    state.viewport = savedViewport_;
+    d->state_.LeaveTarget(d->params_.backBufferWidth, d->params_.backBufferHeight, savedViewport_,
+                          begunScene_);
     d->ApplyViewport();
   }
   begunScene_ = false;

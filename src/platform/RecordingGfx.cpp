@@ -661,28 +661,17 @@ GfxResult RecordingRenderToSurface::BeginScene(GfxSurface* surface) {
   RecordedCall call(kRecRenderTargetBegin);
   RecordingSurface* s = static_cast<RecordingSurface*>(surface);
   if (device_ == nullptr || s == nullptr || s->device_ != device_ ||
-      s->kind_ != RecordingSurface::kTextureLevel ||
-      (s->desc_.usage & kGfxUsageRenderTarget) == 0 || s->desc_.width != width_ ||
-      s->desc_.height != height_ || s->desc_.format != format_ || target_ != nullptr ||
+      !s->IsTargetLevel(width_, height_, format_) || target_ != nullptr ||
       device_->target_ != nullptr) {
     call.result = kGfxErrInvalidCall;
     owner_->log.push_back(call);
     return call.result;
   }
   call.value = static_cast<uint32_t>(s->texture_->id());
-  GfxStateBlock& state = device_->state_;
-  savedViewport_ = state.viewport;
   target_ = s;
   target_->AddRef();
   device_->target_ = s;
-  state.targetWidth = width_;
-  state.targetHeight = height_;
-  GfxViewport whole;
-  whole.width = width_;
-  whole.height = height_;
-  state.SetViewport(whole);
-  begunScene_ = state.sceneDepth == 0;
-  if (begunScene_) state.BeginScene();
+  begunScene_ = device_->state_.EnterTarget(width_, height_, &savedViewport_);
   owner_->log.push_back(call);
   return kGfxOk;
 }
@@ -695,12 +684,8 @@ GfxResult RecordingRenderToSurface::EndScene() {
     return call.result;
   }
   if (device_ != nullptr) {
-    GfxStateBlock& state = device_->state_;
-    if (begunScene_) state.EndScene();
     device_->target_ = nullptr;
-    state.targetWidth = device_->width();
-    state.targetHeight = device_->height();
-    state.viewport = savedViewport_;
+    device_->state_.LeaveTarget(device_->width(), device_->height(), savedViewport_, begunScene_);
   }
   begunScene_ = false;
   target_->Release();
