@@ -1,6 +1,6 @@
 #pragma once
-// What the surfaces of both back ends keep in the same way: which kind of surface it is, its
-// description, and for an image surface the bytes in system memory and the lock on them.
+// What the surfaces and textures of both back ends keep in the same way: the description, the
+// size of each texture level, and the bytes in system memory that a lock hands out.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,32 @@ class GfxSurfaceBase : public GfxSurface {
   std::vector<uint8_t> bytes_;
   int pitch_ = 0;
   bool locked_ = false;
+};
+
+class GfxTextureBase : public GfxTexture {
+ public:
+  int GetLevelCount() override { return static_cast<int>(levels_.size()); }
+  GfxResult GetLevelDesc(int level, GfxSurfaceDesc* desc) override;
+
+ protected:
+  struct Level {
+    int width = 0, height = 0, pitch = 0;
+    bool locked = false;
+    GfxRect lockedRect;  // what the current or last lock covers
+    std::vector<uint8_t> bytes;  // the back end decides when a level has them
+  };
+
+  // `levels` levels, each half the size of the one before down to 1 x 1, without bytes yet.
+  GfxTextureBase(const GfxSurfaceDesc& desc, int levels);
+
+  bool HasLevel(int level) const { return level >= 0 && level < static_cast<int>(levels_.size()); }
+  // The description of one level, for its surface.
+  GfxSurfaceDesc LevelDesc(int level) const;
+  // Locks `rect` of a level that has its bytes and hands out its top-left texel.
+  void Lock(Level& level, const GfxRect& rect, GfxLockedRect* locked);
+
+  GfxSurfaceDesc desc_;
+  std::vector<Level> levels_;
 };
 
 }  // namespace platform

@@ -160,13 +160,11 @@ GlTexelFormat TexelFormatOf(GfxFormat format) {
 
 // A GL texture with a system-memory copy of each level (managed pool) and the sampler values
 // it was last given, so a draw sends only the ones that differ.
-class GlTexture : public GfxTexture {
+class GlTexture : public GfxTextureBase {
  public:
   GlTexture(GlDevice* device, GLuint name, const GfxSurfaceDesc& desc, int levels);
   ~GlTexture() override;
 
-  int GetLevelCount() override { return static_cast<int>(levels_.size()); }
-  GfxResult GetLevelDesc(int level, GfxSurfaceDesc* desc) override;
   GfxResult LockRect(int level, GfxLockedRect* locked) override;
   GfxResult UnlockRect(int level) override;
   GfxResult LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) override;
@@ -177,18 +175,10 @@ class GlTexture : public GfxTexture {
  private:
   friend class GlDevice;
   friend class GlRenderToSurface;
-  struct Level {
-    int width = 0, height = 0, pitch = 0;
-    bool locked = false;
-    GfxRect dirty;  // what the unlock sends
-    std::vector<uint8_t> bytes;
-  };
   // The system-memory copy of a level, made on first use.
   Level& Copy(int level);
   GlDevice* device_;  // null once the device is gone
   GLuint name_;
-  GfxSurfaceDesc desc_;
-  std::vector<Level> levels_;
   // Sampler values the GL texture holds now.
   GLint magFilter_ = 0, minFilter_ = 0, wrapS_ = 0, wrapT_ = 0;
 };
@@ -859,42 +849,17 @@ GfxResult GlDevice::ReadPresented(int x, int y, int width, int height, GfxColor*
 // ---- Textures ----
 
 GlTexture::GlTexture(GlDevice* device, GLuint name, const GfxSurfaceDesc& desc, int levels)
-    : device_(device), name_(name), desc_(desc) {
-  int w = desc.width, h = desc.height;
-  for (int l = 0; l < levels; ++l) {
-    Level level;
-    level.width = w;
-    level.height = h;
-    level.pitch = GfxLevelPitch(desc.format, w);
-    levels_.push_back(std::move(level));
-    w = w > 1 ? w / 2 : 1;
-    h = h > 1 ? h / 2 : 1;
-  }
-}
+    : GfxTextureBase(desc, levels), device_(device), name_(name) {}
 
 GlTexture::~GlTexture() {
   if (device_ != nullptr) device_->Forget(this);
 }
 
-GfxResult GlTexture::GetLevelDesc(int level, GfxSurfaceDesc* desc) {
-  if (desc == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
-  *desc = desc_;
-  desc->width = levels_[level].width;
-  desc->height = levels_[level].height;
-  return kGfxOk;
-}
-
 GfxResult GlTexture::LockRect(int level, GfxLockedRect* locked) {
-  if (locked == nullptr || level < 0 || level >= GetLevelCount() || device_ == nullptr) {
-    return kGfxErrInvalidCall;
-  }
+  if (locked == nullptr || !HasLevel(level) || device_ == nullptr) return kGfxErrInvalidCall;
   Level& l = levels_[level];
   if (desc_.pool == kGfxPoolDefault || l.locked) return kGfxErrInvalidCall;
-  Copy(level);
-  l.locked = true;
-  l.dirty = GfxRect{0, 0, l.width, l.height};
-  locked->pitch = l.pitch;
-  locked->bits = l.bytes.data();
+  Lock(Copy(level), GfxRect{0, 0, l.width, l.height}, locked);
   return kGfxOk;
 }
 
@@ -906,37 +871,26 @@ GlTexture::Level& GlTexture::Copy(int level) {
 }
 
 GfxResult GlTexture::LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) {
-  if (locked == nullptr || level < 0 || level >= GetLevelCount() || device_ == nullptr) {
-    return kGfxErrInvalidCall;
-  }
+  if (locked == nullptr || !HasLevel(level) || device_ == nullptr) return kGfxErrInvalidCall;
   Level& l = levels_[level];
   if (desc_.pool == kGfxPoolDefault || l.locked || !GfxRectInside(rect, l.width, l.height)) {
     return kGfxErrInvalidCall;
   }
-  Copy(level);
-  l.locked = true;
-  l.dirty = rect;
-  locked->pitch = l.pitch;
-  locked->bits = l.bytes.data() + static_cast<size_t>(rect.top) * l.pitch +
-                 static_cast<size_t>(rect.left) * GfxFormatBytes(desc_.format);
+  Lock(Copy(level), rect, locked);
   return kGfxOk;
 }
 
 GfxResult GlTexture::UnlockRect(int level) {
-  if (level < 0 || level >= GetLevelCount() || !levels_[level].locked) return kGfxErrInvalidCall;
+  if (!HasLevel(level) || !levels_[level].locked) return kGfxErrInvalidCall;
   levels_[level].locked = false;
-  if (device_ != nullptr) device_->Upload(this, level, levels_[level].dirty);
+  // Only what the lock covered goes to the device.
+  if (device_ != nullptr) device_->Upload(this, level, levels_[level].lockedRect);
   return kGfxOk;
 }
 
 GfxResult GlTexture::GetSurfaceLevel(int level, GfxSurface** surface) {
-  if (surface == nullptr || level < 0 || level >= GetLevelCount() || device_ == nullptr) {
-    return kGfxErrInvalidCall;
-  }
-  GfxSurfaceDesc desc = desc_;
-  desc.width = levels_[level].width;
-  desc.height = levels_[level].height;
-  *surface = new GlSurface(device_, GlSurface::kTextureLevel, desc, this, level);
+  if (surface == nullptr || !HasLevel(level) || device_ == nullptr) return kGfxErrInvalidCall;
+  *surface = new GlSurface(device_, GlSurface::kTextureLevel, LevelDesc(level), this, level);
   return kGfxOk;
 }
 

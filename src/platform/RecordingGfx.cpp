@@ -423,19 +423,9 @@ namespace platform {
 
 RecordingTexture::RecordingTexture(RecordingGfx* owner, RecordingDevice* device, int id,
                                    const GfxSurfaceDesc& desc, int levels)
-    : owner_(owner), device_(device), id_(id), desc_(desc) {
-  int w = desc.width, h = desc.height;
-  for (int l = 0; l < levels; ++l) {
-    Level level;
-    level.width = w;
-    level.height = h;
-    level.pitch = GfxLevelPitch(desc.format, w);
-    if (desc.pool != kGfxPoolDefault || (desc.usage & kGfxUsageRenderTarget)) {
-      level.bytes.assign(static_cast<size_t>(level.pitch) * h, 0);
-    }
-    levels_.push_back(std::move(level));
-    w = w > 1 ? w / 2 : 1;
-    h = h > 1 ? h / 2 : 1;
+    : GfxTextureBase(desc, levels), owner_(owner), device_(device), id_(id) {
+  if (desc.pool != kGfxPoolDefault || (desc.usage & kGfxUsageRenderTarget)) {
+    for (Level& l : levels_) l.bytes.assign(static_cast<size_t>(l.pitch) * l.height, 0);
   }
   ++owner_->liveTextures;
   if (desc.pool == kGfxPoolDefault) ++owner_->liveDefaultPoolObjects;
@@ -452,48 +442,32 @@ RecordingTexture::~RecordingTexture() {
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-GfxResult RecordingTexture::GetLevelDesc(int level, GfxSurfaceDesc* desc) {
-  if (desc == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
-  *desc = desc_;
-  desc->width = levels_[level].width;
-  desc->height = levels_[level].height;
-  return kGfxOk;
-}
-
 GfxResult RecordingTexture::LockRect(int level, GfxLockedRect* locked) {
-  if (locked == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
+  if (locked == nullptr || !HasLevel(level)) return kGfxErrInvalidCall;
   Level& l = levels_[level];
   if (desc_.pool == kGfxPoolDefault || l.locked) return kGfxErrInvalidCall;
-  l.locked = true;
+  Lock(l, GfxRect{0, 0, l.width, l.height}, locked);
   ++lockCount_;
-  lastLockRect_ = GfxRect{0, 0, l.width, l.height};
-  locked->pitch = l.pitch;
-  locked->bits = l.bytes.data();
+  lastLockRect_ = l.lockedRect;
   return kGfxOk;
 }
 
 GfxResult RecordingTexture::LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) {
-  if (locked == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
+  if (locked == nullptr || !HasLevel(level)) return kGfxErrInvalidCall;
   Level& l = levels_[level];
   if (desc_.pool == kGfxPoolDefault || l.locked || !GfxRectInside(rect, l.width, l.height)) {
     return kGfxErrInvalidCall;
   }
-  l.locked = true;
+  Lock(l, rect, locked);
   ++lockCount_;
   lastLockRect_ = rect;
-  locked->pitch = l.pitch;
-  locked->bits = l.bytes.data() + static_cast<size_t>(rect.top) * l.pitch +
-                 static_cast<size_t>(rect.left) * GfxFormatBytes(desc_.format);
   return kGfxOk;
 }
 
 GfxResult RecordingTexture::GetSurfaceLevel(int level, GfxSurface** surface) {
-  if (surface == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
-  GfxSurfaceDesc desc = desc_;
-  desc.width = levels_[level].width;
-  desc.height = levels_[level].height;
-  *surface =
-      new RecordingSurface(owner_, device_, RecordingSurface::kTextureLevel, desc, this, level);
+  if (surface == nullptr || !HasLevel(level)) return kGfxErrInvalidCall;
+  *surface = new RecordingSurface(owner_, device_, RecordingSurface::kTextureLevel,
+                                  LevelDesc(level), this, level);
   return kGfxOk;
 }
 
@@ -508,7 +482,7 @@ GfxColor RecordingTexture::Texel(int level, int x, int y) const {
 }
 
 GfxResult RecordingTexture::UnlockRect(int level) {
-  if (level < 0 || level >= GetLevelCount() || !levels_[level].locked) return kGfxErrInvalidCall;
+  if (!HasLevel(level) || !levels_[level].locked) return kGfxErrInvalidCall;
   levels_[level].locked = false;
   return kGfxOk;
 }
