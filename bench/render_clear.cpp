@@ -2,34 +2,20 @@
 // machine's GL (llvmpipe under a virtual X server). It is the floor later renderer benchmarks
 // compare against. Baseline: Present alone, measured in the same run.
 
-#include <chrono>
 #include <cstdio>
 
-#include "RenderDX8/RenderDx8.h"
-#include "platform/Window.h"
+#include "RendererWindow.h"
 
 namespace {
 
 double FramesPerSecond(RenderDx8* renderer, bool clear, double seconds) {
-  using Clock = std::chrono::steady_clock;
-  // Warm up, then count whole frames until the time is up.
-  for (int i = 0; i < 10; ++i) renderer->Present();
-  const Clock::time_point start = Clock::now();
-  int frames = 0;
-  double elapsed = 0.0;
-  do {
-    renderer->CheckDevice();
-    renderer->BeginScene();
+  for (int i = 0; i < 10; ++i) renderer->Present();  // warm up
+  return TimedFramesPerSecond(renderer, seconds, [&](int frame) {
     if (clear) {
-      renderer->ClearColor(0.1f * (frames % 10), 0.2f, 0.3f);
+      renderer->ClearColor(0.1f * (frame % 10), 0.2f, 0.3f);
       renderer->ClearDepth(1.0f);
     }
-    renderer->EndScene();
-    renderer->Present();
-    ++frames;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < seconds);
-  return frames / elapsed;
+  });
 }
 
 }  // namespace
@@ -39,24 +25,12 @@ int main() {
     std::printf("render_clear: no display; run it under xvfb-run\n");
     return 0;
   }
-  platform::WindowDesc desc;
-  desc.title = "VORN";
-  platform::WindowHandle* window = platform::CreateGameWindow(desc);
-  RenderDx8* renderer = nullptr;
-  if (window == nullptr || !CreateRenderer(&renderer, "RenderDX8") || !renderer->Init(window)) {
-    std::printf("render_clear: no graphics device\n");
-    ReleaseRenderer(renderer);
-    platform::DestroyGameWindow(window);
+  RendererWindow screen;
+  if (!screen.Open()) {
+    std::printf("render_clear: %s\n", screen.error.c_str());
     return 1;
   }
-  DisplayDesc display;  // windowed 800 x 600 with a depth buffer
-  if (!renderer->SetDisplay(display)) {
-    std::printf("render_clear: %s\n", renderer->GetLastErrorText());
-    ReleaseRenderer(renderer);
-    platform::DestroyGameWindow(window);
-    return 1;
-  }
-  SetStartupRenderStates(renderer);
+  RenderDx8* renderer = screen.renderer;
 
   const double presentOnly = FramesPerSecond(renderer, false, 2.0);
   const double clearAndPresent = FramesPerSecond(renderer, true, 2.0);
@@ -65,7 +39,5 @@ int main() {
               1000.0 / clearAndPresent);
   std::printf("ratio to baseline:         %8.3f\n", clearAndPresent / presentOnly);
 
-  ReleaseRenderer(renderer);
-  platform::DestroyGameWindow(window);
   return 0;
 }

@@ -6,13 +6,11 @@
 
 #include <GL/gl.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
-#include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/TextureDx8.h"
-#include "platform/Window.h"
+#include "RendererWindow.h"
 
 namespace {
 
@@ -51,8 +49,6 @@ std::vector<uint32_t> MakeTexels() {
   return texels;
 }
 
-using Clock = std::chrono::steady_clock;
-
 template <typename DrawQuads>
 double FramesPerSecond(RenderDx8* renderer, DrawQuads drawQuads, double seconds) {
   for (int i = 0; i < 5; ++i) {
@@ -61,21 +57,11 @@ double FramesPerSecond(RenderDx8* renderer, DrawQuads drawQuads, double seconds)
     renderer->EndScene();
     renderer->Present();
   }
-  const Clock::time_point start = Clock::now();
-  int frames = 0;
-  double elapsed = 0.0;
-  do {
-    renderer->CheckDevice();
-    renderer->BeginScene();
+  return TimedFramesPerSecond(renderer, seconds, [&](int) {
     renderer->ClearColor(0.1f, 0.2f, 0.3f);
     renderer->ClearDepth(1.0f);
     drawQuads();
-    renderer->EndScene();
-    renderer->Present();
-    ++frames;
-    elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  } while (elapsed < seconds);
-  return frames / elapsed;
+  });
 }
 
 }  // namespace
@@ -85,20 +71,13 @@ int main() {
     std::printf("render_quads: no display; run it under xvfb-run\n");
     return 0;
   }
-  platform::WindowDesc desc;
-  desc.title = "VORN";
-  platform::WindowHandle* window = platform::CreateGameWindow(desc);
-  RenderDx8* renderer = nullptr;
   DisplayDesc display;  // windowed 800 x 600 with a depth buffer
-  if (window == nullptr || !CreateRenderer(&renderer, "RenderDX8") || !renderer->Init(window) ||
-      !renderer->SetDisplay(display)) {
-    std::printf("render_quads: no graphics device (%s)\n",
-                renderer != nullptr ? renderer->GetLastErrorText() : "");
-    ReleaseRenderer(renderer);
-    platform::DestroyGameWindow(window);
+  RendererWindow screen;
+  if (!screen.Open(display)) {
+    std::printf("render_quads: %s\n", screen.error.c_str());
     return 1;
   }
-  SetStartupRenderStates(renderer);
+  RenderDx8* renderer = screen.renderer;
   const std::vector<Vertex> quads = MakeQuads();
   const std::vector<uint32_t> texels = MakeTexels();
 
@@ -183,7 +162,5 @@ int main() {
 
   glDeleteTextures(1, &name);
   texture->Release();
-  ReleaseRenderer(renderer);
-  platform::DestroyGameWindow(window);
   return 0;
 }

@@ -245,6 +245,9 @@ class RenderDx8 : public RefObject, public ResourceList {
   friend void SetDefaultRenderStates(RenderDx8* renderer);
 
   void SetErrorText(platform::GfxResult result);
+  // Both indexed draws, with indices of either width.
+  void DrawIndexed(int kind, const void* vertices, int vertexCount, const void* indices,
+                   platform::GfxFormat indexFormat, int indexCount);
   void SaveDeviceState();
   void RestoreDeviceState();
   void SetIdentityTransforms();

@@ -171,25 +171,23 @@ void RenderDx8::Draw(int kind, const void* vertices, int vertexCount) {
 
 void RenderDx8::DrawIndexed16(int kind, const void* vertices, int vertexCount,
                               const uint16_t* indices, int indexCount) {
-  const int primitives = PrimitiveCount(kind, indexCount);
-  if (device_ == nullptr || primitives < 1 || vertexCount < 1 || vertices == nullptr ||
-      indices == nullptr) {
-    return;
-  }
-  GfxResult r = device_->DrawIndexedPrimitiveUP(kPrimitive[kind], 0, vertexCount, primitives,
-                                                indices, kGfxFmtIndex16, vertices, vertexStride_);
-  if (r != kGfxOk) SetErrorText(r);
+  DrawIndexed(kind, vertices, vertexCount, indices, kGfxFmtIndex16, indexCount);
 }
 
 void RenderDx8::DrawIndexed32(int kind, const void* vertices, int vertexCount,
                               const uint32_t* indices, int indexCount) {
+  DrawIndexed(kind, vertices, vertexCount, indices, kGfxFmtIndex32, indexCount);
+}
+
+void RenderDx8::DrawIndexed(int kind, const void* vertices, int vertexCount, const void* indices,
+                            GfxFormat indexFormat, int indexCount) {
   const int primitives = PrimitiveCount(kind, indexCount);
   if (device_ == nullptr || primitives < 1 || vertexCount < 1 || vertices == nullptr ||
       indices == nullptr) {
     return;
   }
   GfxResult r = device_->DrawIndexedPrimitiveUP(kPrimitive[kind], 0, vertexCount, primitives,
-                                                indices, kGfxFmtIndex32, vertices, vertexStride_);
+                                                indices, indexFormat, vertices, vertexStride_);
   if (r != kGfxOk) SetErrorText(r);
 }
 

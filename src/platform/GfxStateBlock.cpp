@@ -122,6 +122,27 @@ GfxResult GfxStateBlock::EndScene() {
   return kGfxOk;
 }
 
+bool GfxStateBlock::EnterTarget(int width, int height, GfxViewport* saved) {
+  *saved = viewport;
+  targetWidth = width;
+  targetHeight = height;
+  GfxViewport whole;
+  whole.width = width;
+  whole.height = height;
+  SetViewport(whole);
+  const bool begin = sceneDepth == 0;
+  if (begin) BeginScene();
+  return begin;
+}
+
+void GfxStateBlock::LeaveTarget(int width, int height, const GfxViewport& saved,
+                                bool begunScene) {
+  if (begunScene) EndScene();
+  targetWidth = width;
+  targetHeight = height;
+  viewport = saved;
+}
+
 int GfxStateBlock::ClearRects(int rectCount, const GfxRect* rects, GfxRect* out,
                               int capacity) const {
   const GfxRect view{viewport.x, viewport.y, viewport.x + viewport.width,

@@ -41,6 +41,14 @@ struct GfxStateBlock {
   GfxResult BeginScene();
   GfxResult EndScene();
 
+  // A render target of the given size takes over from the back buffer: the viewport becomes
+  // the whole target, the old one going to `saved`, and a scene begins unless one is open.
+  // Returns whether it began one, for LeaveTarget.
+  bool EnterTarget(int width, int height, GfxViewport* saved);
+  // Back to a back buffer of the given size: the scene EnterTarget began ends and the saved
+  // viewport returns.
+  void LeaveTarget(int width, int height, const GfxViewport& saved, bool begunScene);
+
   // The rectangles a Clear touches: each given rectangle (or the whole viewport when there
   // are none) cut to the viewport. Returns how many are left, at most `capacity`.
   int ClearRects(int rectCount, const GfxRect* rects, GfxRect* out, int capacity) const;

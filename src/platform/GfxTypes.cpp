@@ -107,6 +107,26 @@ GfxResult GfxValidatePresentParams(const GfxPresentParams& p) {
   return kGfxOk;
 }
 
+bool GfxIsDisplayFormat(GfxFormat f) {
+  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 || f == kGfxFmtR8G8B8 ||
+         f == kGfxFmtA8R8G8B8;
+}
+
+GfxResult GfxCheckDeviceFormat(GfxFormat adapterFormat, uint32_t usage, GfxResourceType type,
+                               GfxFormat format, bool depthAvailable) {
+  if (!GfxIsDisplayFormat(adapterFormat)) return kGfxErrInvalidCall;
+  if (usage & kGfxUsageDepthStencil) {
+    if (type != kGfxResSurface && type != kGfxResTexture) return kGfxErrInvalidCall;
+    return depthAvailable ? kGfxOk : kGfxErrNotAvailable;
+  }
+  if (GfxFormatBytes(format) == 0) return kGfxErrNotAvailable;
+  if (usage & kGfxUsageRenderTarget) {
+    bool ok = format == kGfxFmtX8R8G8B8 || format == kGfxFmtA8R8G8B8 || format == kGfxFmtR5G6B5;
+    return ok ? kGfxOk : kGfxErrNotAvailable;
+  }
+  return kGfxOk;
+}
+
 GfxMatrix GfxIdentityMatrix() {
   GfxMatrix m{};
   m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
@@ -331,6 +351,11 @@ GfxColor GfxDecodeColor(GfxFormat format, uint32_t texel) {
 }
 
 int GfxLevelPitch(GfxFormat format, int width) { return (width * GfxFormatBytes(format) + 3) & ~3; }
+
+bool GfxRectInside(const GfxRect& rect, int width, int height) {
+  return rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+         rect.right <= width && rect.bottom <= height;
+}
 
 int GfxFullChainLevels(int width, int height) {
   int levels = 1;

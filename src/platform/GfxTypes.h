@@ -131,6 +131,14 @@ struct GfxPresentParams {
 // and no one-sample multisampling.
 GfxResult GfxValidatePresentParams(const GfxPresentParams& params);
 
+// A format an adapter can show on the desktop and so take as its adapter format.
+bool GfxIsDisplayFormat(GfxFormat format);
+
+// The answer every back end gives to a format query. Only whether a depth format has storage
+// differs between them, so the caller says that in `depthAvailable`.
+GfxResult GfxCheckDeviceFormat(GfxFormat adapterFormat, uint32_t usage, GfxResourceType type,
+                               GfxFormat format, bool depthAvailable);
+
 // Rectangle and depth range in pixels of the current target, y downwards from the top row.
 struct GfxViewport {
   int32_t x = 0;
@@ -147,6 +155,10 @@ struct GfxRect {
   int32_t right = 0;
   int32_t bottom = 0;
 };
+
+// A rectangle of at least one pixel inside a width x height level: the only kind a lock of part
+// of a texture level takes.
+bool GfxRectInside(const GfxRect& rect, int width, int height);
 
 struct GfxPoint {
   int32_t x = 0;

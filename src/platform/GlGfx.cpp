@@ -16,6 +16,7 @@
 
 #include "platform/GfxDevice.h"
 #include "platform/GfxStateBlock.h"
+#include "platform/GfxSurfaceBase.h"
 #include "platform/WindowSdl.h"
 
 namespace platform {
@@ -124,11 +125,6 @@ GLenum DepthStorage(GfxFormat format) {
   }
 }
 
-bool IsDisplayFormat(GfxFormat f) {
-  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 || f == kGfxFmtR8G8B8 ||
-         f == kGfxFmtA8R8G8B8;
-}
-
 class GlAdapter;
 class GlDevice;
 
@@ -164,13 +160,11 @@ GlTexelFormat TexelFormatOf(GfxFormat format) {
 
 // A GL texture with a system-memory copy of each level (managed pool) and the sampler values
 // it was last given, so a draw sends only the ones that differ.
-class GlTexture : public GfxTexture {
+class GlTexture : public GfxTextureBase {
  public:
   GlTexture(GlDevice* device, GLuint name, const GfxSurfaceDesc& desc, int levels);
   ~GlTexture() override;
 
-  int GetLevelCount() override { return static_cast<int>(levels_.size()); }
-  GfxResult GetLevelDesc(int level, GfxSurfaceDesc* desc) override;
   GfxResult LockRect(int level, GfxLockedRect* locked) override;
   GfxResult UnlockRect(int level) override;
   GfxResult LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) override;
@@ -181,57 +175,25 @@ class GlTexture : public GfxTexture {
  private:
   friend class GlDevice;
   friend class GlRenderToSurface;
-  struct Level {
-    int width = 0, height = 0, pitch = 0;
-    bool locked = false;
-    GfxRect dirty;  // what the unlock sends
-    std::vector<uint8_t> bytes;
-  };
   // The system-memory copy of a level, made on first use.
   Level& Copy(int level);
   GlDevice* device_;  // null once the device is gone
   GLuint name_;
-  GfxSurfaceDesc desc_;
-  std::vector<Level> levels_;
   // Sampler values the GL texture holds now.
   GLint magFilter_ = 0, minFilter_ = 0, wrapS_ = 0, wrapT_ = 0;
 };
 
 // The back buffer, a texture level or an image surface in system memory.
-class GlSurface : public GfxSurface {
+class GlSurface : public GfxSurfaceBase {
  public:
-  enum Kind { kBackBuffer, kTextureLevel, kImage };
   GlSurface(GlDevice* device, Kind kind, const GfxSurfaceDesc& desc, GlTexture* texture, int level);
   ~GlSurface() override;
-  GfxResult GetDesc(GfxSurfaceDesc* desc) override {
-    if (desc == nullptr) return kGfxErrInvalidCall;
-    *desc = desc_;
-    return kGfxOk;
-  }
-  GfxResult LockRect(GfxLockedRect* locked) override {
-    if (locked == nullptr || kind_ != kImage || locked_) return kGfxErrInvalidCall;
-    locked_ = true;
-    locked->pitch = pitch_;
-    locked->bits = bytes_.data();
-    return kGfxOk;
-  }
-  GfxResult UnlockRect() override {
-    if (!locked_) return kGfxErrInvalidCall;
-    locked_ = false;
-    return kGfxOk;
-  }
 
  private:
   friend class GlDevice;
   friend class GlRenderToSurface;
   GlDevice* device_;  // null once the device is gone
-  Kind kind_;
-  GfxSurfaceDesc desc_;
   GlTexture* texture_;  // holds a reference
-  int level_;
-  std::vector<uint8_t> bytes_;
-  int pitch_ = 0;
-  bool locked_ = false;
 };
 
 // Draws into a texture level through a framebuffer object of its own, without depth.
@@ -459,23 +421,13 @@ class GlAdapter : public GfxAdapter {
 
   GfxResult CheckDeviceFormat(GfxFormat adapterFormat, uint32_t usage, GfxResourceType type,
                               GfxFormat format) override {
-    if (!IsDisplayFormat(adapterFormat)) return kGfxErrInvalidCall;
-    if (usage & kGfxUsageDepthStencil) {
-      if (type != kGfxResSurface && type != kGfxResTexture) return kGfxErrInvalidCall;
-      // Formats with a few stencil bits have no GL storage.
-      return DepthStorage(format) != 0 ? kGfxOk : kGfxErrNotAvailable;
-    }
-    if (GfxFormatBytes(format) == 0) return kGfxErrNotAvailable;
-    if (usage & kGfxUsageRenderTarget) {
-      bool ok = format == kGfxFmtX8R8G8B8 || format == kGfxFmtA8R8G8B8 || format == kGfxFmtR5G6B5;
-      return ok ? kGfxOk : kGfxErrNotAvailable;
-    }
-    return kGfxOk;
+    // Formats with a few stencil bits have no GL storage.
+    return GfxCheckDeviceFormat(adapterFormat, usage, type, format, DepthStorage(format) != 0);
   }
 
   GfxResult CheckDepthStencilMatch(GfxFormat adapterFormat, GfxFormat renderTargetFormat,
                                    GfxFormat depthFormat) override {
-    if (!IsDisplayFormat(adapterFormat) || GfxFormatBytes(renderTargetFormat) == 0) {
+    if (!GfxIsDisplayFormat(adapterFormat) || GfxFormatBytes(renderTargetFormat) == 0) {
       return kGfxErrInvalidCall;
     }
     return DepthStorage(depthFormat) != 0 ? kGfxOk : kGfxErrNotAvailable;
@@ -897,42 +849,17 @@ GfxResult GlDevice::ReadPresented(int x, int y, int width, int height, GfxColor*
 // ---- Textures ----
 
 GlTexture::GlTexture(GlDevice* device, GLuint name, const GfxSurfaceDesc& desc, int levels)
-    : device_(device), name_(name), desc_(desc) {
-  int w = desc.width, h = desc.height;
-  for (int l = 0; l < levels; ++l) {
-    Level level;
-    level.width = w;
-    level.height = h;
-    level.pitch = GfxLevelPitch(desc.format, w);
-    levels_.push_back(std::move(level));
-    w = w > 1 ? w / 2 : 1;
-    h = h > 1 ? h / 2 : 1;
-  }
-}
+    : GfxTextureBase(desc, levels), device_(device), name_(name) {}
 
 GlTexture::~GlTexture() {
   if (device_ != nullptr) device_->Forget(this);
 }
 
-GfxResult GlTexture::GetLevelDesc(int level, GfxSurfaceDesc* desc) {
-  if (desc == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
-  *desc = desc_;
-  desc->width = levels_[level].width;
-  desc->height = levels_[level].height;
-  return kGfxOk;
-}
-
 GfxResult GlTexture::LockRect(int level, GfxLockedRect* locked) {
-  if (locked == nullptr || level < 0 || level >= GetLevelCount() || device_ == nullptr) {
-    return kGfxErrInvalidCall;
-  }
+  if (locked == nullptr || !HasLevel(level) || device_ == nullptr) return kGfxErrInvalidCall;
   Level& l = levels_[level];
   if (desc_.pool == kGfxPoolDefault || l.locked) return kGfxErrInvalidCall;
-  Copy(level);
-  l.locked = true;
-  l.dirty = GfxRect{0, 0, l.width, l.height};
-  locked->pitch = l.pitch;
-  locked->bits = l.bytes.data();
+  Lock(Copy(level), GfxRect{0, 0, l.width, l.height}, locked);
   return kGfxOk;
 }
 
@@ -944,39 +871,26 @@ GlTexture::Level& GlTexture::Copy(int level) {
 }
 
 GfxResult GlTexture::LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) {
-  if (locked == nullptr || level < 0 || level >= GetLevelCount() || device_ == nullptr) {
-    return kGfxErrInvalidCall;
-  }
+  if (locked == nullptr || !HasLevel(level) || device_ == nullptr) return kGfxErrInvalidCall;
   Level& l = levels_[level];
-  if (desc_.pool == kGfxPoolDefault || l.locked || rect.left < 0 || rect.top < 0 ||
-      rect.left >= rect.right || rect.top >= rect.bottom || rect.right > l.width ||
-      rect.bottom > l.height) {
+  if (desc_.pool == kGfxPoolDefault || l.locked || !GfxRectInside(rect, l.width, l.height)) {
     return kGfxErrInvalidCall;
   }
-  Copy(level);
-  l.locked = true;
-  l.dirty = rect;
-  locked->pitch = l.pitch;
-  locked->bits = l.bytes.data() + static_cast<size_t>(rect.top) * l.pitch +
-                 static_cast<size_t>(rect.left) * GfxFormatBytes(desc_.format);
+  Lock(Copy(level), rect, locked);
   return kGfxOk;
 }
 
 GfxResult GlTexture::UnlockRect(int level) {
-  if (level < 0 || level >= GetLevelCount() || !levels_[level].locked) return kGfxErrInvalidCall;
+  if (!HasLevel(level) || !levels_[level].locked) return kGfxErrInvalidCall;
   levels_[level].locked = false;
-  if (device_ != nullptr) device_->Upload(this, level, levels_[level].dirty);
+  // Only what the lock covered goes to the device.
+  if (device_ != nullptr) device_->Upload(this, level, levels_[level].lockedRect);
   return kGfxOk;
 }
 
 GfxResult GlTexture::GetSurfaceLevel(int level, GfxSurface** surface) {
-  if (surface == nullptr || level < 0 || level >= GetLevelCount() || device_ == nullptr) {
-    return kGfxErrInvalidCall;
-  }
-  GfxSurfaceDesc desc = desc_;
-  desc.width = levels_[level].width;
-  desc.height = levels_[level].height;
-  *surface = new GlSurface(device_, GlSurface::kTextureLevel, desc, this, level);
+  if (surface == nullptr || !HasLevel(level) || device_ == nullptr) return kGfxErrInvalidCall;
+  *surface = new GlSurface(device_, GlSurface::kTextureLevel, LevelDesc(level), this, level);
   return kGfxOk;
 }
 
@@ -1072,12 +986,8 @@ GfxResult GlDevice::SetTexture(int stage, GfxTexture* texture) {
 
 GlSurface::GlSurface(GlDevice* device, Kind kind, const GfxSurfaceDesc& desc, GlTexture* texture,
                      int level)
-    : device_(device), kind_(kind), desc_(desc), texture_(texture), level_(level) {
+    : GfxSurfaceBase(kind, desc, level), device_(device), texture_(texture) {
   if (texture_ != nullptr) texture_->AddRef();
-  if (kind_ == kImage) {
-    pitch_ = GfxLevelPitch(desc.format, desc.width);
-    bytes_.assign(static_cast<size_t>(pitch_) * desc.height, 0);
-  }
   if (device_ != nullptr) device_->liveSurfaces_.push_back(this);
 }
 
@@ -1214,9 +1124,8 @@ GlRenderToSurface::~GlRenderToSurface() {
 GfxResult GlRenderToSurface::BeginScene(GfxSurface* surface) {
   GlSurface* s = static_cast<GlSurface*>(surface);
   if (device_ == nullptr || s == nullptr || s->device_ != device_ ||
-      s->kind_ != GlSurface::kTextureLevel || (s->desc_.usage & kGfxUsageRenderTarget) == 0 ||
-      s->desc_.width != width_ || s->desc_.height != height_ || s->desc_.format != format_ ||
-      target_ != nullptr || device_->activeTarget_ != nullptr || s->texture_->device_ == nullptr) {
+      !s->IsTargetLevel(width_, height_, format_) || target_ != nullptr ||
+      device_->activeTarget_ != nullptr || s->texture_->device_ == nullptr) {
     return kGfxErrInvalidCall;
   }
   GlDevice* d = device_;
@@ -1232,17 +1141,8 @@ GfxResult GlRenderToSurface::BeginScene(GfxSurface* surface) {
   target_->AddRef();
   d->targetFbo_ = fbo_;
   d->activeTarget_ = this;
-  GfxStateBlock& state = d->state_;
-  savedViewport_ = state.viewport;
-  state.targetWidth = width_;
-  state.targetHeight = height_;
-  GfxViewport whole;
-  whole.width = width_;
-  whole.height = height_;
-  state.SetViewport(whole);
+  begunScene_ = d->state_.EnterTarget(width_, height_, &savedViewport_);
   d->ApplyViewport();
-  begunScene_ = state.sceneDepth == 0;
-  if (begunScene_) state.BeginScene();
   return kGfxOk;
 }
 
@@ -1250,16 +1150,13 @@ GfxResult GlRenderToSurface::EndScene() {
   if (target_ == nullptr) return kGfxErrInvalidCall;
   if (device_ != nullptr) {
     GlDevice* d = device_;
-    GfxStateBlock& state = d->state_;
-    if (begunScene_) state.EndScene();
     d->gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     d->gl_.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
     d->targetFbo_ = d->drawFbo_;
     d->activeTarget_ = nullptr;
     d->gl_.BindFramebuffer(GL_FRAMEBUFFER, d->drawFbo_);
-    state.targetWidth = d->params_.backBufferWidth;
-    state.targetHeight = d->params_.backBufferHeight;
-    state.viewport = savedViewport_;
+    d->state_.LeaveTarget(d->params_.backBufferWidth, d->params_.backBufferHeight, savedViewport_,
+                          begunScene_);
     d->ApplyViewport();
   }
   begunScene_ = false;

@@ -163,6 +163,18 @@ bool ChooseOutput(j_decompress_ptr d, const JpegProperties* props) {
   return false;
 }
 
+// Points `rows` at the caller's image rows from `first` on, at most kRowsPerCall of them and
+// none past `height`, and says how many: the batch one read or write of scanlines takes.
+JDIMENSION NextRows(const JpegProperties* props, JDIMENSION first, JDIMENSION height,
+                    JSAMPROW* rows) {
+  const size_t stride = static_cast<size_t>(props->imageWidth) * props->imageChannels +
+                        static_cast<size_t>(props->imagePadding);
+  JDIMENSION count = height - first;
+  if (count > kRowsPerCall) count = kRowsPerCall;
+  for (JDIMENSION i = 0; i < count; ++i) rows[i] = props->imageBytes + (first + i) * stride;
+  return count;
+}
+
 JpegStatus Read(JpegProperties* props, JpegOperation operation) {
   if (props == nullptr || props->internal == nullptr || props->jpegBytes == nullptr ||
       props->jpegSize == 0 || (operation != kJpegReadParams && operation != kJpegReadImage))
@@ -181,15 +193,9 @@ JpegStatus Read(JpegProperties* props, JpegOperation operation) {
 
     if (!ChooseOutput(d, props)) return kJpegInvalidArgument;
     jpeg_start_decompress(d);
-    size_t stride = static_cast<size_t>(props->imageWidth) * props->imageChannels +
-                    static_cast<size_t>(props->imagePadding);
     JSAMPROW rows[kRowsPerCall];
     while (d->output_scanline < d->output_height) {
-      JDIMENSION first = d->output_scanline;
-      JDIMENSION count = d->output_height - first;
-      if (count > kRowsPerCall) count = kRowsPerCall;
-      for (JDIMENSION i = 0; i < count; ++i) rows[i] = props->imageBytes + (first + i) * stride;
-      jpeg_read_scanlines(d, rows, count);
+      jpeg_read_scanlines(d, rows, NextRows(props, d->output_scanline, d->output_height, rows));
     }
     jpeg_finish_decompress(d);
     state->headerRead = false;
@@ -243,15 +249,9 @@ JpegStatus Write(JpegProperties* props, JpegOperation operation) {
       c->comp_info[0].v_samp_factor = props->jpegSubsampling == kJpegSubsample411 ? 2 : 1;
     }
     jpeg_start_compress(c, TRUE);
-    size_t stride = static_cast<size_t>(props->imageWidth) * props->imageChannels +
-                    static_cast<size_t>(props->imagePadding);
     JSAMPROW rows[kRowsPerCall];
     while (c->next_scanline < c->image_height) {
-      JDIMENSION first = c->next_scanline;
-      JDIMENSION count = c->image_height - first;
-      if (count > kRowsPerCall) count = kRowsPerCall;
-      for (JDIMENSION i = 0; i < count; ++i) rows[i] = props->imageBytes + (first + i) * stride;
-      jpeg_write_scanlines(c, rows, count);
+      jpeg_write_scanlines(c, rows, NextRows(props, c->next_scanline, c->image_height, rows));
     }
     jpeg_finish_compress(c);
     props->jpegOutSize = props->jpegOutCapacity - state->destination.free_in_buffer;

@@ -11,11 +11,6 @@ bool Contains(const std::vector<T>& list, T value) {
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-bool IsDisplayFormat(GfxFormat f) {
-  return f == kGfxFmtX8R8G8B8 || f == kGfxFmtR5G6B5 || f == kGfxFmtX1R5G5B5 || f == kGfxFmtR8G8B8 ||
-         f == kGfxFmtA8R8G8B8;
-}
-
 GfxResult CheckParams(const RecordingGfxConfig& c, const GfxPresentParams& params) {
   GfxResult r = GfxValidatePresentParams(params);
   if (r != kGfxOk) return r;
@@ -71,22 +66,13 @@ class RecordingAdapter : public GfxAdapter {
 
   GfxResult CheckDeviceFormat(GfxFormat adapterFormat, uint32_t usage, GfxResourceType type,
                               GfxFormat format) override {
-    if (!IsDisplayFormat(adapterFormat)) return kGfxErrInvalidCall;
-    if (usage & kGfxUsageDepthStencil) {
-      if (type != kGfxResSurface && type != kGfxResTexture) return kGfxErrInvalidCall;
-      return Contains(owner_->config.depthFormats, format) ? kGfxOk : kGfxErrNotAvailable;
-    }
-    if (GfxFormatBytes(format) == 0) return kGfxErrNotAvailable;
-    if (usage & kGfxUsageRenderTarget) {
-      bool ok = format == kGfxFmtX8R8G8B8 || format == kGfxFmtA8R8G8B8 || format == kGfxFmtR5G6B5;
-      return ok ? kGfxOk : kGfxErrNotAvailable;
-    }
-    return kGfxOk;
+    return GfxCheckDeviceFormat(adapterFormat, usage, type, format,
+                                Contains(owner_->config.depthFormats, format));
   }
 
   GfxResult CheckDepthStencilMatch(GfxFormat adapterFormat, GfxFormat renderTargetFormat,
                                    GfxFormat depthFormat) override {
-    if (!IsDisplayFormat(adapterFormat) || GfxFormatBytes(renderTargetFormat) == 0) {
+    if (!GfxIsDisplayFormat(adapterFormat) || GfxFormatBytes(renderTargetFormat) == 0) {
       return kGfxErrInvalidCall;
     }
     if (!Contains(owner_->config.depthFormats, depthFormat) ||
@@ -437,19 +423,9 @@ namespace platform {
 
 RecordingTexture::RecordingTexture(RecordingGfx* owner, RecordingDevice* device, int id,
                                    const GfxSurfaceDesc& desc, int levels)
-    : owner_(owner), device_(device), id_(id), desc_(desc) {
-  int w = desc.width, h = desc.height;
-  for (int l = 0; l < levels; ++l) {
-    Level level;
-    level.width = w;
-    level.height = h;
-    level.pitch = GfxLevelPitch(desc.format, w);
-    if (desc.pool != kGfxPoolDefault || (desc.usage & kGfxUsageRenderTarget)) {
-      level.bytes.assign(static_cast<size_t>(level.pitch) * h, 0);
-    }
-    levels_.push_back(std::move(level));
-    w = w > 1 ? w / 2 : 1;
-    h = h > 1 ? h / 2 : 1;
+    : GfxTextureBase(desc, levels), owner_(owner), device_(device), id_(id) {
+  if (desc.pool != kGfxPoolDefault || (desc.usage & kGfxUsageRenderTarget)) {
+    for (Level& l : levels_) l.bytes.assign(static_cast<size_t>(l.pitch) * l.height, 0);
   }
   ++owner_->liveTextures;
   if (desc.pool == kGfxPoolDefault) ++owner_->liveDefaultPoolObjects;
@@ -466,50 +442,32 @@ RecordingTexture::~RecordingTexture() {
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-GfxResult RecordingTexture::GetLevelDesc(int level, GfxSurfaceDesc* desc) {
-  if (desc == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
-  *desc = desc_;
-  desc->width = levels_[level].width;
-  desc->height = levels_[level].height;
-  return kGfxOk;
-}
-
 GfxResult RecordingTexture::LockRect(int level, GfxLockedRect* locked) {
-  if (locked == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
+  if (locked == nullptr || !HasLevel(level)) return kGfxErrInvalidCall;
   Level& l = levels_[level];
   if (desc_.pool == kGfxPoolDefault || l.locked) return kGfxErrInvalidCall;
-  l.locked = true;
+  Lock(l, GfxRect{0, 0, l.width, l.height}, locked);
   ++lockCount_;
-  lastLockRect_ = GfxRect{0, 0, l.width, l.height};
-  locked->pitch = l.pitch;
-  locked->bits = l.bytes.data();
+  lastLockRect_ = l.lockedRect;
   return kGfxOk;
 }
 
 GfxResult RecordingTexture::LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) {
-  if (locked == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
+  if (locked == nullptr || !HasLevel(level)) return kGfxErrInvalidCall;
   Level& l = levels_[level];
-  if (desc_.pool == kGfxPoolDefault || l.locked || rect.left < 0 || rect.top < 0 ||
-      rect.left >= rect.right || rect.top >= rect.bottom || rect.right > l.width ||
-      rect.bottom > l.height) {
+  if (desc_.pool == kGfxPoolDefault || l.locked || !GfxRectInside(rect, l.width, l.height)) {
     return kGfxErrInvalidCall;
   }
-  l.locked = true;
+  Lock(l, rect, locked);
   ++lockCount_;
   lastLockRect_ = rect;
-  locked->pitch = l.pitch;
-  locked->bits = l.bytes.data() + static_cast<size_t>(rect.top) * l.pitch +
-                 static_cast<size_t>(rect.left) * GfxFormatBytes(desc_.format);
   return kGfxOk;
 }
 
 GfxResult RecordingTexture::GetSurfaceLevel(int level, GfxSurface** surface) {
-  if (surface == nullptr || level < 0 || level >= GetLevelCount()) return kGfxErrInvalidCall;
-  GfxSurfaceDesc desc = desc_;
-  desc.width = levels_[level].width;
-  desc.height = levels_[level].height;
-  *surface =
-      new RecordingSurface(owner_, device_, RecordingSurface::kTextureLevel, desc, this, level);
+  if (surface == nullptr || !HasLevel(level)) return kGfxErrInvalidCall;
+  *surface = new RecordingSurface(owner_, device_, RecordingSurface::kTextureLevel,
+                                  LevelDesc(level), this, level);
   return kGfxOk;
 }
 
@@ -524,7 +482,7 @@ GfxColor RecordingTexture::Texel(int level, int x, int y) const {
 }
 
 GfxResult RecordingTexture::UnlockRect(int level) {
-  if (level < 0 || level >= GetLevelCount() || !levels_[level].locked) return kGfxErrInvalidCall;
+  if (!HasLevel(level) || !levels_[level].locked) return kGfxErrInvalidCall;
   levels_[level].locked = false;
   return kGfxOk;
 }
@@ -637,12 +595,8 @@ namespace platform {
 
 RecordingSurface::RecordingSurface(RecordingGfx* owner, RecordingDevice* device, Kind kind,
                                    const GfxSurfaceDesc& desc, RecordingTexture* texture, int level)
-    : owner_(owner), device_(device), kind_(kind), desc_(desc), texture_(texture), level_(level) {
+    : GfxSurfaceBase(kind, desc, level), owner_(owner), device_(device), texture_(texture) {
   if (texture_ != nullptr) texture_->AddRef();
-  if (kind_ == kImage) {
-    pitch_ = GfxLevelPitch(desc.format, desc.width);
-    bytes_.assign(static_cast<size_t>(pitch_) * desc.height, 0);
-  }
   ++owner_->liveSurfaces;
   if (kind_ == kBackBuffer) ++owner_->liveDefaultPoolObjects;
   if (device_ != nullptr) device_->liveSurfaces_.push_back(this);
@@ -656,26 +610,6 @@ RecordingSurface::~RecordingSurface() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
   }
   if (texture_ != nullptr) texture_->Release();
-}
-
-GfxResult RecordingSurface::GetDesc(GfxSurfaceDesc* desc) {
-  if (desc == nullptr) return kGfxErrInvalidCall;
-  *desc = desc_;
-  return kGfxOk;
-}
-
-GfxResult RecordingSurface::LockRect(GfxLockedRect* locked) {
-  if (locked == nullptr || kind_ != kImage || locked_) return kGfxErrInvalidCall;
-  locked_ = true;
-  locked->pitch = pitch_;
-  locked->bits = bytes_.data();
-  return kGfxOk;
-}
-
-GfxResult RecordingSurface::UnlockRect() {
-  if (!locked_) return kGfxErrInvalidCall;
-  locked_ = false;
-  return kGfxOk;
 }
 
 RecordingRenderToSurface::RecordingRenderToSurface(RecordingGfx* owner, RecordingDevice* device,
@@ -701,28 +635,17 @@ GfxResult RecordingRenderToSurface::BeginScene(GfxSurface* surface) {
   RecordedCall call(kRecRenderTargetBegin);
   RecordingSurface* s = static_cast<RecordingSurface*>(surface);
   if (device_ == nullptr || s == nullptr || s->device_ != device_ ||
-      s->kind_ != RecordingSurface::kTextureLevel ||
-      (s->desc_.usage & kGfxUsageRenderTarget) == 0 || s->desc_.width != width_ ||
-      s->desc_.height != height_ || s->desc_.format != format_ || target_ != nullptr ||
+      !s->IsTargetLevel(width_, height_, format_) || target_ != nullptr ||
       device_->target_ != nullptr) {
     call.result = kGfxErrInvalidCall;
     owner_->log.push_back(call);
     return call.result;
   }
   call.value = static_cast<uint32_t>(s->texture_->id());
-  GfxStateBlock& state = device_->state_;
-  savedViewport_ = state.viewport;
   target_ = s;
   target_->AddRef();
   device_->target_ = s;
-  state.targetWidth = width_;
-  state.targetHeight = height_;
-  GfxViewport whole;
-  whole.width = width_;
-  whole.height = height_;
-  state.SetViewport(whole);
-  begunScene_ = state.sceneDepth == 0;
-  if (begunScene_) state.BeginScene();
+  begunScene_ = device_->state_.EnterTarget(width_, height_, &savedViewport_);
   owner_->log.push_back(call);
   return kGfxOk;
 }
@@ -735,12 +658,8 @@ GfxResult RecordingRenderToSurface::EndScene() {
     return call.result;
   }
   if (device_ != nullptr) {
-    GfxStateBlock& state = device_->state_;
-    if (begunScene_) state.EndScene();
     device_->target_ = nullptr;
-    state.targetWidth = device_->width();
-    state.targetHeight = device_->height();
-    state.viewport = savedViewport_;
+    device_->state_.LeaveTarget(device_->width(), device_->height(), savedViewport_, begunScene_);
   }
   begunScene_ = false;
   target_->Release();

@@ -17,6 +17,7 @@
 
 #include "platform/GfxDevice.h"
 #include "platform/GfxStateBlock.h"
+#include "platform/GfxSurfaceBase.h"
 
 namespace platform {
 
@@ -115,16 +116,11 @@ class RecordingGfx;  // below
 class RecordingTexture;
 
 // The back buffer, a texture level or an image surface.
-class RecordingSurface : public GfxSurface {
+class RecordingSurface : public GfxSurfaceBase {
  public:
-  enum Kind { kBackBuffer, kTextureLevel, kImage };
   RecordingSurface(RecordingGfx* owner, RecordingDevice* device, Kind kind,
                    const GfxSurfaceDesc& desc, RecordingTexture* texture, int level);
   ~RecordingSurface() override;
-
-  GfxResult GetDesc(GfxSurfaceDesc* desc) override;
-  GfxResult LockRect(GfxLockedRect* locked) override;
-  GfxResult UnlockRect() override;
 
   Kind kind() const { return kind_; }
   RecordingTexture* texture() const { return texture_; }
@@ -139,13 +135,7 @@ class RecordingSurface : public GfxSurface {
   friend class RecordingRenderToSurface;
   RecordingGfx* owner_;
   RecordingDevice* device_;  // null once the device is gone
-  Kind kind_;
-  GfxSurfaceDesc desc_;
   RecordingTexture* texture_;  // holds a reference
-  int level_;
-  std::vector<uint8_t> bytes_;
-  int pitch_ = 0;
-  bool locked_ = false;
 };
 
 class RecordingRenderToSurface : public GfxRenderToSurface {
@@ -169,14 +159,12 @@ class RecordingRenderToSurface : public GfxRenderToSurface {
 
 // A texture in system memory; render targets too keep their texels here, so tests can read
 // what was cleared or copied into them. Ids count from 1 in creation order.
-class RecordingTexture : public GfxTexture {
+class RecordingTexture : public GfxTextureBase {
  public:
   RecordingTexture(RecordingGfx* owner, RecordingDevice* device, int id, const GfxSurfaceDesc& desc,
                    int levels);
   ~RecordingTexture() override;
 
-  int GetLevelCount() override { return static_cast<int>(levels_.size()); }
-  GfxResult GetLevelDesc(int level, GfxSurfaceDesc* desc) override;
   GfxResult LockRect(int level, GfxLockedRect* locked) override;
   GfxResult UnlockRect(int level) override;
   GfxResult LockSubRect(int level, const GfxRect& rect, GfxLockedRect* locked) override;
@@ -195,16 +183,9 @@ class RecordingTexture : public GfxTexture {
 
  private:
   friend class RecordingDevice;
-  struct Level {
-    int width = 0, height = 0, pitch = 0;
-    bool locked = false;
-    std::vector<uint8_t> bytes;
-  };
   RecordingGfx* owner_;
   RecordingDevice* device_;  // null once the device is gone
   int id_;
-  GfxSurfaceDesc desc_;
-  std::vector<Level> levels_;
   int lockCount_ = 0;
   GfxRect lastLockRect_;
 };

@@ -6,9 +6,8 @@
 
 #include <cstdlib>
 
-#include "RenderDX8/RenderDx8.h"
+#include "GlScreenTest.h"
 #include "RenderDX8/TextureDx8.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -55,19 +54,11 @@ int Channel(GfxColor c, int shift) { return static_cast<int>((c >> shift) & 0xFF
          << Channel(actual, 0) << " wanted " << r << ", " << g << ", " << b;
 }
 
-class GlDraw : public ::testing::Test {
+class GlDraw : public GlScreenTest {
  protected:
   void SetUp() override {
-    if (!VideoAvailable()) GTEST_SKIP() << "no display";
-    WindowDesc desc;
-    desc.title = "VORN";
-    window_ = CreateGameWindow(desc);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(CreateRenderer(&renderer_, "RenderDX8"));
-    ASSERT_TRUE(renderer_->Init(window_));
-    DisplayDesc d;  // windowed 800 x 600 with a depth buffer
-    ASSERT_TRUE(renderer_->SetDisplay(d)) << renderer_->GetLastErrorText();
-    SetStartupRenderStates(renderer_);
+    GlScreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     renderer_->BeginScene();
     renderer_->ClearColor(0.0f, 0.0f, 1.0f);
     renderer_->ClearDepth(1.0f);
@@ -76,8 +67,7 @@ class GlDraw : public ::testing::Test {
   void TearDown() override {
     if (renderer_ != nullptr) renderer_->EndScene();
     ReleaseRenderer(texture_);
-    ReleaseRenderer(renderer_);
-    DestroyGameWindow(window_);
+    GlScreenTest::TearDown();
   }
 
   GfxColor Pixel(int x, int y) {
@@ -114,8 +104,6 @@ class GlDraw : public ::testing::Test {
     texture_ = new TextureDx8(t, 2, 2, 0);
   }
 
-  WindowHandle* window_ = nullptr;
-  RenderDx8* renderer_ = nullptr;
   TextureDx8* texture_ = nullptr;
 };
 

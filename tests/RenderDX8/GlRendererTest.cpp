@@ -5,8 +5,7 @@
 
 #include <vector>
 
-#include "RenderDX8/RenderDx8.h"
-#include "platform/Window.h"
+#include "GlScreenTest.h"
 
 namespace {
 
@@ -16,26 +15,8 @@ constexpr GfxColor kRed = 0xFFFF0000u;
 constexpr GfxColor kBlue = 0xFF0000FFu;
 constexpr GfxColor kGreen = 0xFF00FF00u;
 
-class GlRenderer : public ::testing::Test {
+class GlRenderer : public GlScreenTest {
  protected:
-  void SetUp() override {
-    if (!VideoAvailable()) GTEST_SKIP() << "no display";
-    WindowDesc desc;
-    desc.title = "VORN";
-    window_ = CreateGameWindow(desc);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(CreateRenderer(&renderer_, "RenderDX8"));
-    ASSERT_TRUE(renderer_->Init(window_));
-    DisplayDesc d;  // windowed 800 x 600 with a depth buffer
-    ASSERT_TRUE(renderer_->SetDisplay(d)) << renderer_->GetLastErrorText();
-    SetStartupRenderStates(renderer_);
-  }
-
-  void TearDown() override {
-    ReleaseRenderer(renderer_);
-    DestroyGameWindow(window_);
-  }
-
   GfxColor BackPixel(int x, int y) {
     GfxColor c = 0;
     EXPECT_EQ(renderer_->device()->ReadBackBuffer(x, y, 1, 1, &c), kGfxOk);
@@ -48,8 +29,6 @@ class GlRenderer : public ::testing::Test {
     return c;
   }
 
-  WindowHandle* window_ = nullptr;
-  RenderDx8* renderer_ = nullptr;
 };
 
 TEST_F(GlRenderer, WindowHasAnEightHundredBySixHundredClientArea) {

@@ -7,11 +7,10 @@
 
 #include <cstdlib>
 
-#include "RenderDX8/RenderDx8.h"
+#include "GlScreenTest.h"
 #include "RenderDX8/RenderTarget.h"
 #include "RenderDX8/TextureDx8.h"
 #include "core/Bitmap.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -67,18 +66,11 @@ void Quadrants(Bitmap* bitmap, int size) {
          << int(p[0]) << " wanted " << want.r << ", " << want.g << ", " << want.b;
 }
 
-class GlTexture : public ::testing::Test {
+class GlTexture : public GlScreenTest {
  protected:
   void SetUp() override {
-    if (!VideoAvailable()) GTEST_SKIP() << "no display";
-    WindowDesc desc;
-    desc.title = "VORN";
-    window_ = CreateGameWindow(desc);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(CreateRenderer(&renderer_, "RenderDX8"));
-    ASSERT_TRUE(renderer_->Init(window_));
-    ASSERT_TRUE(renderer_->SetDisplay(display_)) << renderer_->GetLastErrorText();
-    SetStartupRenderStates(renderer_);
+    GlScreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // Exact texels: point sampling, clamped.
     renderer_->SetSamplerState(kSamplerFilter, 0);
     renderer_->SetSamplerState(kSamplerAddress, 0);
@@ -88,8 +80,7 @@ class GlTexture : public ::testing::Test {
     ReleaseRenderer(target_);
     ReleaseRenderer(drawn_);
     ReleaseRenderer(texture_);
-    ReleaseRenderer(renderer_);
-    DestroyGameWindow(window_);
+    GlScreenTest::TearDown();
   }
 
   TextureDx8* Make(int width, int height, uint32_t flags) {
@@ -120,9 +111,6 @@ class GlTexture : public ::testing::Test {
     ASSERT_TRUE(renderer_->ReadBackBuffer(0, 0, 800, 600, screen));
   }
 
-  DisplayDesc display_;  // windowed 800 x 600 with a depth buffer
-  WindowHandle* window_ = nullptr;
-  RenderDx8* renderer_ = nullptr;
   TextureDx8* texture_ = nullptr;
   TextureDx8* drawn_ = nullptr;
   RenderTarget* target_ = nullptr;

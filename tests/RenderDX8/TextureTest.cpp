@@ -28,18 +28,24 @@ void Gradient(Bitmap* bitmap, int width, int height, int bits) {
   }
 }
 
-void Fill(Bitmap* bitmap, int width, int height, int bits, uint8_t b, uint8_t g, uint8_t r,
-          uint8_t a = 255) {
-  ASSERT_TRUE(bitmap->Create(width, height, bits));
-  for (int y = 0; y < height; ++y) {
+// Every pixel of the bitmap in one colour.
+void Paint(Bitmap* bitmap, uint8_t b, uint8_t g, uint8_t r, uint8_t a) {
+  const int bytes = bitmap->Bits() / 8;
+  for (int y = 0; y < bitmap->Height(); ++y) {
     unsigned char* p = bitmap->Row(y);
-    for (int x = 0; x < width; ++x, p += bits / 8) {
+    for (int x = 0; x < bitmap->Width(); ++x, p += bytes) {
       p[0] = b;
       p[1] = g;
       p[2] = r;
-      if (bits == 32) p[3] = a;
+      if (bytes == 4) p[3] = a;
     }
   }
+}
+
+void Fill(Bitmap* bitmap, int width, int height, int bits, uint8_t b, uint8_t g, uint8_t r,
+          uint8_t a = 255) {
+  ASSERT_TRUE(bitmap->Create(width, height, bits));
+  Paint(bitmap, b, g, r, a);
 }
 
 // A bitmap of one colour whose memory goes on in magenta, row padding included: the block of
@@ -51,15 +57,7 @@ void FillInMagenta(Bitmap* bitmap, int width, int height, int bits, uint8_t b, u
   const unsigned char* block = bitmap->Pixels();
   ASSERT_TRUE(bitmap->Create(width, height, bits));
   ASSERT_EQ(bitmap->Pixels(), block);
-  for (int y = 0; y < height; ++y) {
-    unsigned char* p = bitmap->Row(y);
-    for (int x = 0; x < width; ++x, p += bits / 8) {
-      p[0] = b;
-      p[1] = g;
-      p[2] = r;
-      if (bits == 32) p[3] = a;
-    }
-  }
+  Paint(bitmap, b, g, r, a);
 }
 
 GfxColor Argb(int a, int r, int g, int b) {
