@@ -68,14 +68,7 @@ TextureDx8* ResourceManager::LoadTexture(const char* path, uint32_t flags) {
   Bitmap bitmap;
   if (!LoadImage(path, bitmap)) return nullptr;
   if (bitmap.Bits() == 32) flags |= kTextureAlpha;
-  TextureDx8* texture = nullptr;
-  if (g_renderer == nullptr ||
-      !g_renderer->CreateTexture(&texture, bitmap.Width(), bitmap.Height(), flags) ||
-      texture == nullptr) {
-    return nullptr;
-  }
-  texture->Upload(bitmap);
-  return texture;
+  return CreateTexture(bitmap, flags);
 }
 
 TextureDx8* ResourceManager::CreateTexture(const Bitmap& bitmap, uint32_t flags) {

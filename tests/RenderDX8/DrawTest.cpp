@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordingRenderer.h"
+
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/TextureDx8.h"
 #include "platform/RecordingGfx.h"
@@ -15,13 +17,7 @@ class Draw : public ::testing::Test {
  protected:
   void SetUp() override {
     gfx_.config.modes = {GfxDisplayMode{800, 600, 60, kGfxFmtX8R8G8B8}};
-    gfx_.Install();
-    ASSERT_TRUE(CreateRenderer(&renderer_, "RenderDX8"));
-    ASSERT_TRUE(renderer_->Init(nullptr));
-    DisplayDesc d;
-    d.bitsPerPixel = 32;
-    ASSERT_TRUE(renderer_->SetDisplay(d)) << renderer_->GetLastErrorText();
-    SetStartupRenderStates(renderer_);
+    ASSERT_TRUE(StartRecordingRenderer(gfx_, &renderer_, RecordingDisplay()));
     device_ = gfx_.device();
     renderer_->BeginScene();
   }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RecordingRenderer.h"
+
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RenderTarget.h"
 #include "RenderDX8/TextureDx8.h"
@@ -74,12 +76,8 @@ class Texture : public ::testing::Test {
 
   // Starts the renderer on an 800 x 600 display of that many bits.
   void Start(int bits = 32) {
-    gfx_.Install();
-    ASSERT_TRUE(CreateRenderer(&renderer_, "RenderDX8"));
-    ASSERT_TRUE(renderer_->Init(nullptr));
     desc_.bitsPerPixel = bits;
-    ASSERT_TRUE(renderer_->SetDisplay(desc_)) << renderer_->GetLastErrorText();
-    SetStartupRenderStates(renderer_);
+    ASSERT_TRUE(StartRecordingRenderer(gfx_, &renderer_, desc_));
     device_ = gfx_.device();
   }
 

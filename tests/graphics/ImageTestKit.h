@@ -11,6 +11,7 @@
 #include "../../tools/kanpack/KanWriter.h"
 #include "../../tools/kimpack/KimWriter.h"
 #include "ImageFixtures.h"
+#include "RecordingRenderer.h"
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "TextStream.h"
@@ -60,13 +61,7 @@ class RecordingRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gfx_.config.modes = {platform::GfxDisplayMode{800, 600, 60, platform::kGfxFmtX8R8G8B8}};
-    gfx_.Install();
-    ASSERT_TRUE(CreateRenderer(&renderer_, "RenderDX8"));
-    ASSERT_TRUE(renderer_->Init(nullptr));
-    DisplayDesc d;
-    d.bitsPerPixel = 32;
-    ASSERT_TRUE(renderer_->SetDisplay(d)) << renderer_->GetLastErrorText();
-    SetStartupRenderStates(renderer_);
+    ASSERT_TRUE(StartRecordingRenderer(gfx_, &renderer_, RecordingDisplay()));
     g_renderer = renderer_;
     ASSERT_NE(CreateResourceManager(), nullptr);
     renderer_->BeginScene();
