@@ -19,9 +19,66 @@ mkdir -p "$stage"
 cp -r "$src/System/." "$stage/"
 bash "$src/make-sounds.sh" "$stage/sound"
 bash "$src/make-images.sh" "$stage/images" "$tools"
-mkdir -p "$data/System"
-if [ -x "$tools/kflpack" ]; then
-  "$tools/kflpack" "$stage" "$data/System/system.kfl" system
-else
-  cp -r "$stage/." "$data/System/"
+
+# Recipes inside a staged folder: every make-*.sh below it runs in its own folder of the stage
+# with the tools folder as its argument, makes what it stands for beside itself, and is then
+# left out of what is packed.
+run_recipes() {
+  local top=$1 recipe
+  while IFS= read -r recipe; do
+    ( cd "$(dirname "$recipe")" && bash "$recipe" "$tools" )
+    rm -f "$recipe"
+  done < <(find "$top" -name 'make-*.sh' -type f | sort)
+}
+
+# Packs a staged folder into one package (root name as given), or copies it loose without the
+# package writer. The subfolders given after the root name are left out: they are set aside
+# while packing and put back, so the stage keeps what its recipes made for the next build.
+pack() {
+  local folder=$1 out=$2 root=$3
+  shift 3
+  local aside
+  aside=$(mktemp -d)
+  for sub in "$@"; do
+    [ -d "$folder/$sub" ] && mv "$folder/$sub" "$aside/$sub"
+  done
+  mkdir -p "$(dirname "$out")"
+  if [ -x "$tools/kflpack" ]; then
+    "$tools/kflpack" "$folder" "$out" "$root"
+  else
+    cp -r "$folder/." "$(dirname "$out")/"
+  fi
+  for sub in "$@"; do
+    [ -d "$aside/$sub" ] && mv "$aside/$sub" "$folder/$sub"
+  done
+  rm -rf "$aside"
+}
+
+run_recipes "$stage"
+# Movies are read as plain files, never from a package: System/Intro stays loose.
+rm -rf "$data/System/Intro"
+if [ -d "$stage/Intro" ]; then
+  mkdir -p "$data/System"
+  cp -r "$stage/Intro" "$data/System/Intro"
 fi
+pack "$stage" "$data/System/system.kfl" system Intro
+
+# Each level folder (level_NN) becomes Data/level_NN/level_NN.kfl with the root level_NN; what
+# lies under its lang/<suffix>/ folders goes into level_NN_<suffix>.kfl instead, with the same
+# root, so that a language package holds the same names as the level package it stands over.
+for level_src in "$src"/level_*/; do
+  [ -d "$level_src" ] || continue
+  level=$(basename "$level_src")
+  level_stage=$(dirname "$data")/sample-stage/$level
+  mkdir -p "$level_stage"
+  cp -r "$level_src/." "$level_stage/"
+  run_recipes "$level_stage"
+  if [ -d "$level_stage/lang" ]; then
+    for lang_dir in "$level_stage"/lang/*/; do
+      [ -d "$lang_dir" ] || continue
+      suffix=$(basename "$lang_dir")
+      pack "$lang_dir" "$data/$level/${level}_$suffix.kfl" "$level"
+    done
+  fi
+  pack "$level_stage" "$data/$level/$level.kfl" "$level" lang
+done
