@@ -16,13 +16,14 @@ done
 # also reads.
 stage=$(dirname "$data")/sample-stage/System
 mkdir -p "$stage"
-cp -r "$src/System/." "$stage/"
+cp -rp "$src/System/." "$stage/"
 bash "$src/make-sounds.sh" "$stage/sound"
 bash "$src/make-images.sh" "$stage/images" "$tools"
 
 # Recipes inside a staged folder: every make-*.sh below it runs in its own folder of the stage
 # with the tools folder as its argument, makes what it stands for beside itself, and is then
-# left out of what is packed.
+# left out of what is packed. Staged copies keep their sources' times, so a recipe can keep what
+# it made before when that is newer than the recipe itself.
 run_recipes() {
   local top=$1 recipe
   while IFS= read -r recipe; do
@@ -71,7 +72,7 @@ for level_src in "$src"/level_*/; do
   level=$(basename "$level_src")
   level_stage=$(dirname "$data")/sample-stage/$level
   mkdir -p "$level_stage"
-  cp -r "$level_src/." "$level_stage/"
+  cp -rp "$level_src/." "$level_stage/"
   run_recipes "$level_stage"
   if [ -d "$level_stage/lang" ]; then
     for lang_dir in "$level_stage"/lang/*/; do
