@@ -5,20 +5,13 @@
 #include <string>
 
 #include "core/CLocale.h"
+#include "core/CopyCut.h"
 #include "platform/ProfileFile.h"
 
 namespace {
 
 std::string g_iniPath;
 bool g_iniPathSet = false;
-
-void CopyCut(char* out, size_t size, const char* text) {
-  if (out == nullptr || size == 0) return;
-  size_t n = std::strlen(text);
-  if (n > size - 1) n = size - 1;
-  std::memcpy(out, text, n);
-  out[n] = '\0';
-}
 
 // Reads a key with the "<none>" default; false when it reads "<none>".
 bool ReadRaw(const char* file, const char* section, const char* key, char (&value)[kIniValueSize]) {

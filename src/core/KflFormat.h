@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "core/LittleEndian.h"
+
 namespace kfl {
 
 constexpr int kHeaderSize = 29;
@@ -19,19 +21,5 @@ constexpr int kFolderRecordSize = 16;
 constexpr int kFileRecordSize = 17;
 constexpr char kMagicLetter = 'K';
 constexpr char kMagic[4] = {'F', 'L', '1', '0'};
-
-inline uint32_t ReadU32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-inline int32_t ReadI32(const unsigned char* p) { return static_cast<int32_t>(ReadU32(p)); }
-
-inline void WriteU32(unsigned char* p, uint32_t v) {
-  p[0] = static_cast<unsigned char>(v);
-  p[1] = static_cast<unsigned char>(v >> 8);
-  p[2] = static_cast<unsigned char>(v >> 16);
-  p[3] = static_cast<unsigned char>(v >> 24);
-}
 
 }  // namespace kfl

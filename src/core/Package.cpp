@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/KflFormat.h"
+#include "core/LittleEndian.h"
 #include "platform/Paths.h"
 
 namespace {
@@ -76,12 +77,12 @@ bool Package::Read(Stream& file) {
   if (file.Seek(0, kSeekSet) != 0) return false;
   if (file.Read(header, kfl::kHeaderSize) != kfl::kHeaderSize) return false;
   if (header[0] != kfl::kMagicLetter || std::memcmp(header + 1, kfl::kMagic, 4) != 0) return false;
-  const uint32_t folderOffset = kfl::ReadU32(header + 5);
-  const uint32_t fileOffset = kfl::ReadU32(header + 9);
-  const uint32_t namesOffset = kfl::ReadU32(header + 13);
-  const uint32_t folderCount = kfl::ReadU32(header + 17);
-  const uint32_t fileCount = kfl::ReadU32(header + 21);
-  const uint32_t namesSize = kfl::ReadU32(header + 25);
+  const uint32_t folderOffset = ReadU32(header + 5);
+  const uint32_t fileOffset = ReadU32(header + 9);
+  const uint32_t namesOffset = ReadU32(header + 13);
+  const uint32_t folderCount = ReadU32(header + 17);
+  const uint32_t fileCount = ReadU32(header + 21);
+  const uint32_t namesSize = ReadU32(header + 25);
 
   // Every range is checked against the file before anything is allocated, so a header cannot
   // make the reader take more memory than the file holds. Indices are signed 32-bit, which
@@ -116,10 +117,10 @@ bool Package::Read(Stream& file) {
   for (int i = 0; i < folders; ++i) {
     const unsigned char* r = folderBytes.Data() + static_cast<size_t>(i) * kfl::kFolderRecordSize;
     PackageFolder& f = folders_[i];
-    f.nameOffset = kfl::ReadU32(r);
-    f.nextSibling = kfl::ReadI32(r + 4);
-    f.firstChild = kfl::ReadI32(r + 8);
-    f.firstFile = kfl::ReadI32(r + 12);
+    f.nameOffset = ReadU32(r);
+    f.nextSibling = ReadI32(r + 4);
+    f.firstChild = ReadI32(r + 8);
+    f.firstFile = ReadI32(r + 12);
     if (!nameValid(f.nameOffset) || !IndexValid(f.nextSibling, folders) ||
         !IndexValid(f.firstChild, folders) || !IndexValid(f.firstFile, files)) {
       Clear();
@@ -129,10 +130,10 @@ bool Package::Read(Stream& file) {
   for (int i = 0; i < files; ++i) {
     const unsigned char* r = fileBytes.Data() + static_cast<size_t>(i) * kfl::kFileRecordSize;
     PackageFile& f = files_[i];
-    f.nameOffset = kfl::ReadU32(r);
-    f.next = kfl::ReadI32(r + 5);
-    f.dataOffset = kfl::ReadU32(r + 9);
-    f.size = kfl::ReadU32(r + 13);
+    f.nameOffset = ReadU32(r);
+    f.next = ReadI32(r + 5);
+    f.dataOffset = ReadU32(r + 9);
+    f.size = ReadU32(r + 13);
     if (!nameValid(f.nameOffset) || !IndexValid(f.next, files) ||
         !RangeInside(f.dataOffset, f.size, fileSize)) {
       Clear();

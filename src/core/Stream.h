@@ -26,6 +26,13 @@ class Stream : public EngineObject {
   virtual int SeekEnd() { return Seek(0, kSeekEnd); }
 };
 
+// The bytes from the position to the end, 0 past it: what a count or size read from a file
+// is checked against before anything is allocated or read for it.
+inline int BytesLeft(Stream& stream) {
+  const int left = stream.Size() - stream.Tell();
+  return left > 0 ? left : 0;
+}
+
 // What the file system hands out: read-only, released with FileSystem::Close.
 class InputStream : public EngineObject {
  public:

@@ -4,6 +4,7 @@
 
 #include "core/ByteBuffer.h"
 #include "core/CLocale.h"
+#include "core/CopyCut.h"
 #include "core/MemoryManager.h"
 #include "core/Stream.h"
 
@@ -11,13 +12,6 @@ namespace {
 
 // Vector values are split in a work buffer of this size; longer values are cut to it.
 constexpr size_t kVectorBufferSize = 100;
-
-void CopyCut(char* out, size_t size, const char* text) {
-  size_t n = std::strlen(text);
-  if (n > size - 1) n = size - 1;
-  std::memcpy(out, text, n);
-  out[n] = '\0';
-}
 
 // Splits a vector value at its commas and reads up to `count` numbers into `out`; returns how
 // many parts the value has (at most `count`).

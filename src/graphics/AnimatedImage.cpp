@@ -5,10 +5,11 @@
 
 #include "core/DiskFile.h"
 #include "core/GameClock.h"
+#include "core/LittleEndian.h"
 #include "core/MemoryFile.h"
 #include "core/PackStream.h"
+#include "core/Stream.h"
 #include "graphics/KimFormat.h"
-#include "graphics/LittleEndian.h"
 #include "graphics/ResourceManager.h"
 
 namespace {
@@ -17,11 +18,6 @@ int64_t Now() { return g_gameClock != nullptr ? g_gameClock->GetTicks() : 0; }
 
 double Frequency() {
   return g_gameClock != nullptr ? static_cast<double>(g_gameClock->Frequency()) : 1.0;
-}
-
-int BytesLeft(Stream& stream) {
-  const int left = stream.Size() - stream.Tell();
-  return left > 0 ? left : 0;
 }
 
 }  // namespace
@@ -75,13 +71,7 @@ bool AnimatedImage::LoadFromDisk(const char* path) {
 }
 
 bool AnimatedImage::ReadSize(const char* path, int* width, int* height) {
-  ResourceFile file;
-  if (!file.Open(path)) return false;
-  unsigned char header[kan::kHeaderSize];
-  if (file.stream().Read(header, kan::kHeaderSize) != kan::kHeaderSize) return false;
-  *width = ReadU16(header + 5);
-  *height = ReadU16(header + 7);
-  return true;
+  return ReadHeaderSize(path, kan::kHeaderSize, width, height);
 }
 
 void AnimatedImage::Play(bool loop, bool reverse) {

@@ -9,6 +9,7 @@
 #include "RenderDX8/TextureDx8.h"
 #include "core/ByteBuffer.h"
 #include "core/GameClock.h"
+#include "core/LittleEndian.h"
 #include "core/Bitmap.h"
 #include "graphics/BmpCodec.h"
 #include "graphics/JpegCodec.h"
@@ -17,6 +18,10 @@
 ResourceManager* g_resourceManager = nullptr;
 
 namespace {
+
+// The image headers whose size ReadHeaderSize reads: the size fields end at byte 9.
+constexpr int kSizeFieldsEnd = 9;
+constexpr int kMaxHeaderSize = 32;
 
 // True when `path` ends in `ending` (four characters), ignoring case.
 bool EndsWith(const char* path, const char* ending) {
@@ -31,6 +36,17 @@ bool ResourceFile::Open(const char* path) {
   if (g_resourceManager == nullptr || g_resourceManager->UsesPackages())
     return packed_.Open(path, kStreamRead);
   return disk_.Open(path, kStreamRead);
+}
+
+bool ReadHeaderSize(const char* path, int headerSize, int* width, int* height) {
+  unsigned char header[kMaxHeaderSize];
+  if (headerSize < kSizeFieldsEnd || headerSize > kMaxHeaderSize) return false;
+  ResourceFile file;
+  if (!file.Open(path)) return false;
+  if (file.stream().Read(header, headerSize) != headerSize) return false;
+  *width = ReadU16(header + 5);
+  *height = ReadU16(header + 7);
+  return true;
 }
 
 ResourceManager::ResourceManager(bool packages)

@@ -64,3 +64,8 @@ class ResourceFile {
   PackStream packed_;
   DiskFile disk_;
 };
+
+// The width and height a .kim or .kan file states (u16 fields at bytes 5 and 7 of both
+// headers), the file opened as ResourceFile opens it; false when it cannot be opened or is
+// shorter than its `headerSize`-byte header. Nothing else of the header is checked.
+bool ReadHeaderSize(const char* path, int headerSize, int* width, int* height);

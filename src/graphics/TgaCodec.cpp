@@ -4,7 +4,7 @@
 
 #include "core/ByteBuffer.h"
 #include "core/Bitmap.h"
-#include "graphics/LittleEndian.h"
+#include "core/LittleEndian.h"
 
 namespace {
 

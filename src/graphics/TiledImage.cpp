@@ -8,11 +8,12 @@
 #include "RenderDX8/TextureDx8.h"
 #include "core/ByteBuffer.h"
 #include "core/DiskFile.h"
+#include "core/LittleEndian.h"
 #include "core/PackStream.h"
 #include "core/Bitmap.h"
+#include "core/Stream.h"
 #include "graphics/JpegCodec.h"
 #include "graphics/KimFormat.h"
-#include "graphics/LittleEndian.h"
 #include "graphics/QuadMesh.h"
 #include "graphics/ResourceManager.h"
 
@@ -21,11 +22,6 @@ namespace {
 // The largest side a .kim file can state, and the most tiles it cuts into.
 constexpr int kMaxSide = 0xFFFF;
 constexpr int kMaxPieces = kMaxSide / kim::kMaxTileSize + 9;
-
-int BytesLeft(Stream& stream) {
-  const int left = stream.Size() - stream.Tell();
-  return left > 0 ? left : 0;
-}
 
 bool ReadU32From(Stream& stream, uint32_t* value) {
   unsigned char b[4];
@@ -72,13 +68,7 @@ bool TiledImage::LoadFromDisk(const char* path) {
 }
 
 bool TiledImage::ReadSize(const char* path, int* width, int* height) {
-  ResourceFile file;
-  if (!file.Open(path)) return false;
-  unsigned char header[kim::kHeaderSize];
-  if (file.stream().Read(header, kim::kHeaderSize) != kim::kHeaderSize) return false;
-  *width = ReadU16(header + 5);
-  *height = ReadU16(header + 7);
-  return true;
+  return ReadHeaderSize(path, kim::kHeaderSize, width, height);
 }
 
 bool TiledImage::Allocate(int count, bool bitmaps, bool textures) {

@@ -191,10 +191,10 @@ TEST_F(DataFolder, RootPathIsReportedWithItsLength) {
 
 // Reads and writes a little-endian field of a package held in memory.
 uint32_t Field(const std::string& bytes, size_t at) {
-  return kfl::ReadU32(reinterpret_cast<const unsigned char*>(bytes.data()) + at);
+  return ReadU32(reinterpret_cast<const unsigned char*>(bytes.data()) + at);
 }
 void SetField(std::string& bytes, size_t at, uint32_t value) {
-  kfl::WriteU32(reinterpret_cast<unsigned char*>(&bytes[at]), value);
+  WriteU32(reinterpret_cast<unsigned char*>(&bytes[at]), value);
 }
 
 TEST_F(DataFolder, DamagedPackagesAreRefusedAndTheRestKeepsWorking) {

@@ -82,29 +82,29 @@ class KflWriter {
     for (size_t i = 0; i < folders_.size(); ++i) {
       const Folder& f = folders_[i];
       unsigned char* r = folderTable.data() + i * kfl::kFolderRecordSize;
-      kfl::WriteU32(r, nameOffset(f.name));
-      kfl::WriteU32(r + 4, static_cast<uint32_t>(-1));
-      kfl::WriteU32(r + 8, ToIndex(f.children.empty() ? -1 : f.children[0]));
-      kfl::WriteU32(r + 12, ToIndex(f.files.empty() ? -1 : f.files[0]));
+      WriteU32(r, nameOffset(f.name));
+      WriteU32(r + 4, static_cast<uint32_t>(-1));
+      WriteU32(r + 8, ToIndex(f.children.empty() ? -1 : f.children[0]));
+      WriteU32(r + 12, ToIndex(f.files.empty() ? -1 : f.files[0]));
     }
     // Sibling links go in once every record is written, as children come after their parent.
     for (const Folder& f : folders_) {
       for (size_t c = 0; c + 1 < f.children.size(); ++c) {
-        kfl::WriteU32(folderTable.data() + f.children[c] * kfl::kFolderRecordSize + 4,
+        WriteU32(folderTable.data() + f.children[c] * kfl::kFolderRecordSize + 4,
                       ToIndex(f.children[c + 1]));
       }
     }
     for (size_t i = 0; i < files_.size(); ++i) {
       unsigned char* r = fileTable.data() + i * kfl::kFileRecordSize;
-      kfl::WriteU32(r, nameOffset(files_[i].name));
+      WriteU32(r, nameOffset(files_[i].name));
       r[4] = 0;
-      kfl::WriteU32(r + 5, static_cast<uint32_t>(-1));
-      kfl::WriteU32(r + 9, files_[i].offset);
-      kfl::WriteU32(r + 13, files_[i].size);
+      WriteU32(r + 5, static_cast<uint32_t>(-1));
+      WriteU32(r + 9, files_[i].offset);
+      WriteU32(r + 13, files_[i].size);
     }
     for (const Folder& f : folders_) {
       for (size_t k = 0; k + 1 < f.files.size(); ++k) {
-        kfl::WriteU32(fileTable.data() + f.files[k] * kfl::kFileRecordSize + 5,
+        WriteU32(fileTable.data() + f.files[k] * kfl::kFileRecordSize + 5,
                       ToIndex(f.files[k + 1]));
       }
     }
@@ -119,12 +119,12 @@ class KflWriter {
     unsigned char header[kfl::kHeaderSize];
     header[0] = kfl::kMagicLetter;
     for (int i = 0; i < 4; ++i) header[1 + i] = static_cast<unsigned char>(kfl::kMagic[i]);
-    kfl::WriteU32(header + 5, static_cast<uint32_t>(folderOffset));
-    kfl::WriteU32(header + 9, static_cast<uint32_t>(fileOffset));
-    kfl::WriteU32(header + 13, static_cast<uint32_t>(namesOffset));
-    kfl::WriteU32(header + 17, static_cast<uint32_t>(folders_.size()));
-    kfl::WriteU32(header + 21, static_cast<uint32_t>(files_.size()));
-    kfl::WriteU32(header + 25, static_cast<uint32_t>(names.size()));
+    WriteU32(header + 5, static_cast<uint32_t>(folderOffset));
+    WriteU32(header + 9, static_cast<uint32_t>(fileOffset));
+    WriteU32(header + 13, static_cast<uint32_t>(namesOffset));
+    WriteU32(header + 17, static_cast<uint32_t>(folders_.size()));
+    WriteU32(header + 21, static_cast<uint32_t>(files_.size()));
+    WriteU32(header + 25, static_cast<uint32_t>(names.size()));
     if (std::fseek(out_, 0, SEEK_SET) != 0 || !Put(header, sizeof(header))) return false;
     const bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
