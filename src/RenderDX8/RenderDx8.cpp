@@ -63,6 +63,12 @@ RenderDx8::~RenderDx8() {
   if (adapter_ != nullptr) adapter_->Release();
 }
 
+uint8_t ColorByte(float component) {
+  const float v = component * 255.0f;
+  if (!(v > 0.0f)) return 0;  // also NaN
+  return v >= 255.0f ? 255 : static_cast<uint8_t>(v);
+}
+
 uint32_t RenderDx8::MakeColor(int r, int g, int b, int a) {
   return (static_cast<uint32_t>(a) << 24) | ((static_cast<uint32_t>(r) & 0xFF) << 16) |
          ((static_cast<uint32_t>(g) & 0xFF) << 8) | (static_cast<uint32_t>(b) & 0xFF);
@@ -305,17 +311,10 @@ void RenderDx8::EndScene() {
   if (r != kGfxOk) SetErrorText(r);
 }
 
-namespace {
-uint32_t ColorByte(float c) {
-  float v = c * 255.0f;
-  if (!(v > 0.0f)) return 0;  // also NaN
-  return v >= 255.0f ? 255u : static_cast<uint32_t>(v);
-}
-}  // namespace
-
 void RenderDx8::ClearColor(float r, float g, float b) {
   if (device_ == nullptr) return;
-  GfxColor color = 0xFF000000u | (ColorByte(r) << 16) | (ColorByte(g) << 8) | ColorByte(b);
+  GfxColor color = 0xFF000000u | (uint32_t{ColorByte(r)} << 16) | (uint32_t{ColorByte(g)} << 8) |
+                   ColorByte(b);
   GfxResult res = device_->Clear(0, nullptr, kGfxClearTarget, color, 0.0f, 0);
   if (res != kGfxOk) SetErrorText(res);
 }

@@ -137,6 +137,10 @@ struct FogSettings {
   float end = 1.0f;
 };
 
+// A colour component from 0 to 1 as a byte: times 255, truncated; below 0 (and NaN) gives 0,
+// 1 and above 255.
+uint8_t ColorByte(float component);
+
 class RenderDx8 : public RefObject, public ResourceList {
  public:
   RenderDx8();

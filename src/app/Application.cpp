@@ -6,11 +6,10 @@
 #include "RenderDX8/RendererGlobal.h"
 #include "app/EpisodeInfo.h"
 #include "app/GameWindow.h"
-#include "core/CLocale.h"
 #include "core/Config.h"
 #include "core/FileSystem.h"
-#include "core/IniFile.h"
 #include "core/KorvelException.h"
+#include "platform/AsciiCase.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowClass.h"
 
@@ -20,8 +19,6 @@ namespace {
 
 constexpr int kWindowClientWidth = 800;
 constexpr int kWindowClientHeight = 600;
-// A refresh rate the renderer rounds to the nearest mode when no VORN.ini exists yet.
-constexpr int kFirstRunRefreshRate = 83;
 constexpr uint32_t kFullScreenStyle = kWsPopup | kWsClipSiblings | kWsClipChildren;
 constexpr uint32_t kWindowedStyle =
     kWsCaption | kWsSysMenu | kWsMinimizeBox | kWsClipSiblings | kWsClipChildren;
@@ -37,7 +34,7 @@ bool IsPlainSuffix(const char* suffix) {
 }
 
 void MountLanguagePackages(FileSystem& fileSystem, const char* language) {
-  if (CEqualNoCase(language, "none") || !IsPlainSuffix(language)) return;
+  if (EqualNoCase(language, "none") || !IsPlainSuffix(language)) return;
   const std::string suffix = language;
   fileSystem.Mount(("System\\system_" + suffix + ".kfl").c_str());
   MountNumberedPackages(fileSystem, "System\\update_" + suffix + "_", ".kfl");
@@ -115,7 +112,7 @@ bool Application::InitEngine() {
 
 bool Application::SetDisplayMode() {
   DisplayDesc& display = g_config->display;
-  if (IniFilePath() == nullptr || !IniFileExists()) {
+  if (Config::IsFirstRun()) {
     display.refreshRate = kFirstRunRefreshRate;
     g_renderer->FindDisplayMode(&display, true);
   }

@@ -34,16 +34,3 @@ std::string CFormatFixed(double value) {
   if (result.ec != std::errc()) return "0.000000";
   return std::string(buf, result.ptr);
 }
-
-bool CEqualNoCase(const char* a, const char* b, size_t count) {
-  if (a == nullptr || b == nullptr) return a == b;
-  for (size_t i = 0; i < count; ++i) {
-    char ca = a[i];
-    char cb = b[i];
-    if (ca >= 'A' && ca <= 'Z') ca = static_cast<char>(ca - 'A' + 'a');
-    if (cb >= 'A' && cb <= 'Z') cb = static_cast<char>(cb - 'A' + 'a');
-    if (ca != cb) return false;
-    if (ca == '\0') return true;
-  }
-  return true;
-}

@@ -8,15 +8,13 @@
 #include "core/PackStream.h"
 #include "core/Stream.h"
 #include "core/Xml.h"
+#include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 #include "platform/ProfileFile.h"
 
 Config* g_config = nullptr;
 
 namespace {
-
-// A refresh rate that the renderer rounds to the nearest mode when no VORN.ini exists yet.
-constexpr int kFirstRunRefreshRate = 83;
 
 const char* TrueFalse(bool value) { return value ? "True" : "false"; }
 
@@ -26,6 +24,8 @@ Config::Config() {
   const std::string path = platform::ProgramFolder() + "VORN.ini";
   SetIniFilePath(path.c_str());
 }
+
+bool Config::IsFirstRun() { return !IniFileExists(); }
 
 bool Config::Load() {
   display = DisplayDesc();
@@ -39,7 +39,7 @@ bool Config::Load() {
   display.depthBits = 16;
   IniReadInt("ENGINE", "ZBufferDepth", display.depthBits);
   display.stencilBits = 0;
-  display.refreshRate = IniFileExists() ? 0 : kFirstRunRefreshRate;
+  display.refreshRate = IsFirstRun() ? kFirstRunRefreshRate : 0;
   IniReadInt("ENGINE", "DesiredRefreshRate", display.refreshRate);
   display.multisampleType = 0;
   IniReadInt("ENGINE", "AntiAliasing", display.multisampleType);
@@ -61,7 +61,7 @@ bool Config::Load() {
 
   char difficult[kIniValueSize];
   IniReadTextDefault(IniFilePath(), "GAME", "Difficult", difficult, sizeof(difficult), "Normal");
-  difficulty = CEqualNoCase(difficult, "Easy") ? 0 : 1;
+  difficulty = platform::EqualNoCase(difficult, "Easy") ? 0 : 1;
   transSpeed = 0.0066f;
   IniReadFloat("GAME", "TransSpeed", transSpeed);
   IniReadTextDefault(IniFilePath(), "GAME", "Subtitle", subtitle, sizeof(subtitle), "none");
@@ -94,7 +94,7 @@ bool Config::Save() {
 }
 
 const char* Config::ContentLanguage() const {
-  if (!CEqualNoCase(subtitle, "none")) return subtitle;
+  if (!platform::EqualNoCase(subtitle, "none")) return subtitle;
   if (!languages_.Empty()) return languages_[0].suffix;
   return "none";
 }
@@ -125,7 +125,7 @@ bool Config::LoadLanguages(Stream& stream) {
     if (!languages_.Add(entry)) break;
   }
   // Subtitles follow the first language unless it is the spoken one, which needs none.
-  if (!languages_.Empty() && CEqualNoCase(subtitle, "none") && !firstIsAudio) {
+  if (!languages_.Empty() && platform::EqualNoCase(subtitle, "none") && !firstIsAudio) {
     std::memcpy(subtitle, languages_[0].suffix, sizeof(languages_[0].suffix));
   }
   return true;

@@ -16,6 +16,10 @@ struct LanguageEntry {
 
 class Stream;
 
+// The refresh rate of the first run: one no adapter lists, so the renderer rounds it to the
+// nearest mode it has.
+constexpr int kFirstRunRefreshRate = 83;
+
 class Config : public EngineObject {
  public:
   // Sets the settings file's path: "VORN.ini" in the program folder.
@@ -23,6 +27,8 @@ class Config : public EngineObject {
   Config(const Config&) = delete;
   Config& operator=(const Config&) = delete;
 
+  // The first run is one without VORN.ini (or without a settings path at all).
+  static bool IsFirstRun();
   // Reads every setting; a missing file or key gives its default and nothing is reported.
   bool Load();
   // Writes the settings back; keys and sections of other writers stay. False when the file

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 
 FileSystem* g_FileSystem = nullptr;
@@ -14,10 +15,7 @@ bool IsAbsolute(const char* path) { return path[0] == '/' || (path[0] != '\0' &&
 }  // namespace
 
 std::string NormalizeName(const char* name) {
-  std::string s = name != nullptr ? name : "";
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  std::string s = platform::LowerAscii(name != nullptr ? name : "");
   if (s.compare(0, 2, ".\\") == 0) s.erase(0, 2);
   for (size_t at; (at = s.find("\\\\")) != std::string::npos;) s.erase(at, 1);
   for (size_t at; (at = s.find("\\.")) != std::string::npos;) {

@@ -6,6 +6,7 @@
 
 #include "core/CLocale.h"
 #include "core/CopyCut.h"
+#include "platform/AsciiCase.h"
 #include "platform/ProfileFile.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool IniReadText(const char* section, const char* key, char* out, size_t size) {
 bool IniReadBool(const char* section, const char* key, bool& out) {
   char value[kIniValueSize];
   if (!ReadRaw(IniFilePath(), section, key, value)) return false;
-  out = CEqualNoCase(value, "true", 4);
+  out = platform::EqualNoCase(value, "true", 4);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/CopyCut.h"
 #include "core/MemoryManager.h"
 #include "core/Stream.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ bool DupStringAttribute(XmlElement element, const char* name, char*& out) {
 bool ReadBoolAttribute(XmlElement element, const char* name, bool& out) {
   const char* value = ElementAttribute(element, name);
   if (value == nullptr) return false;
-  out = CEqualNoCase(value, "true");
+  out = platform::EqualNoCase(value, "true");
   return true;
 }
 

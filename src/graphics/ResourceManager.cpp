@@ -1,7 +1,5 @@
 #include "graphics/ResourceManager.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "RenderDX8/RenderDx8.h"
@@ -14,6 +12,7 @@
 #include "graphics/BmpCodec.h"
 #include "graphics/JpegCodec.h"
 #include "graphics/TgaCodec.h"
+#include "platform/AsciiCase.h"
 
 ResourceManager* g_resourceManager = nullptr;
 
@@ -26,7 +25,7 @@ constexpr int kMaxHeaderSize = 32;
 // True when `path` ends in `ending` (four characters), ignoring case.
 bool EndsWith(const char* path, const char* ending) {
   const size_t length = std::strlen(path);
-  return length >= 4 && strcasecmp(path + length - 4, ending) == 0;
+  return length >= 4 && platform::EqualNoCase(path + length - 4, ending);
 }
 
 }  // namespace

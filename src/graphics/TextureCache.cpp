@@ -1,7 +1,5 @@
 #include "graphics/TextureCache.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "RenderDX8/RenderDx8.h"
@@ -9,17 +7,7 @@
 #include "RenderDX8/TextureDx8.h"
 #include "core/Bitmap.h"
 #include "graphics/ResourceManager.h"
-
-namespace {
-
-// Times 255, truncated toward zero; components outside 0 to 1 are taken as the nearest end.
-unsigned char ChannelByte(float value) {
-  if (!(value > 0.0f)) return 0;
-  if (value >= 1.0f) return 255;
-  return static_cast<unsigned char>(static_cast<int>(value * 255.0f));
-}
-
-}  // namespace
+#include "platform/AsciiCase.h"
 
 TextureCache::~TextureCache() {
   for (TextureCacheEntry* entry : entries_) {
@@ -32,7 +20,7 @@ TextureCache::~TextureCache() {
 TextureCacheEntry* TextureCache::FindByPath(const char* path) {
   if (path == nullptr) return nullptr;
   for (TextureCacheEntry* entry : entries_) {
-    if (entry->named && strcasecmp(entry->path, path) == 0) return entry;
+    if (entry->named && platform::EqualNoCase(entry->path, path)) return entry;
   }
   return nullptr;
 }
@@ -80,9 +68,9 @@ TextureDx8* TextureCache::GetColorTexture(float red, float green, float blue) {
     }
     Bitmap bitmap;
     if (bitmap.Create(4, 4, 24)) {
-      const unsigned char b = ChannelByte(blue);
-      const unsigned char g = ChannelByte(green);
-      const unsigned char r = ChannelByte(red);
+      const unsigned char b = ColorByte(blue);
+      const unsigned char g = ColorByte(green);
+      const unsigned char r = ColorByte(red);
       for (int y = 0; y < 4; ++y) {
         unsigned char* p = bitmap.Row(y);
         for (int x = 0; x < 4; ++x, p += 3) {

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/AsciiCase.h"
+
 namespace platform {
 namespace {
 
@@ -18,14 +20,6 @@ std::string g_programFolder;
 // Directory path -> (lower-cased name -> name as stored). Listings are cached because data
 // lookups touch the same few folders thousands of times.
 std::unordered_map<std::string, std::unordered_map<std::string, std::string>> g_listings;
-
-std::string Lower(const std::string& s) {
-  std::string r = s;
-  for (char& c : r) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return r;
-}
 
 std::string ExecutableFolder() {
   char buf[PATH_MAX];
@@ -48,7 +42,7 @@ const std::unordered_map<std::string, std::string>* Listing(const std::string& d
     if (name == "." || name == "..") continue;
     // Several names may differ only by case; the first one listed wins, as on a
     // case-insensitive file system only one of them could exist.
-    names.emplace(Lower(name), name);
+    names.emplace(LowerAscii(name), name);
   }
   closedir(d);
   return &g_listings.emplace(dir, std::move(names)).first->second;
@@ -94,7 +88,7 @@ bool Resolve(const std::string& base, const std::vector<std::string>& parts, boo
     if (i >= floor || !bounded) {
       std::lock_guard<std::mutex> lock(g_pathMutex);
       if (const auto* names = Listing(dir.empty() ? std::string("/") : dir)) {
-        auto it = names->find(Lower(name));
+        auto it = names->find(LowerAscii(name));
         if (it != names->end()) name = it->second;
       }
     }
