@@ -22,6 +22,12 @@ struct Layer2Case {
   const char* arguments;
 };
 
+// What a test list shows of a case: its encoding, never its pointers' bytes (the list must
+// read the same for every build).
+void PrintTo(const Layer2Case& c, std::ostream* out) {
+  *out << c.rate << " Hz " << c.channels << " ch: twolame " << c.arguments;
+}
+
 class Layer2Accuracy : public testing::TestWithParam<Layer2Case> {};
 
 TEST_P(Layer2Accuracy, SweepDecodesWithinLimitedAccuracyOfTheReference) {
@@ -61,11 +67,11 @@ namespace {
 
 struct Layer1Case {
   const char* name;
-  Layer1Spec spec;
+  Layer1Params params;
 };
 
-Layer1Spec L1(int version, int rateIndex, int bitrateIndex, int mode, int extension, bool crc) {
-  Layer1Spec s;
+Layer1Params L1(int version, int rateIndex, int bitrateIndex, int mode, int extension, bool crc) {
+  Layer1Params s;
   s.version = version;
   s.rateIndex = rateIndex;
   s.bitrateIndex = bitrateIndex;
@@ -77,14 +83,21 @@ Layer1Spec L1(int version, int rateIndex, int bitrateIndex, int mode, int extens
   return s;
 }
 
+void PrintTo(const Layer1Case& c, std::ostream* out) {
+  const Layer1Params& p = c.params;
+  *out << "MPEG-" << p.version + 1 << " rate index " << p.rateIndex << " bit-rate index "
+       << p.bitrateIndex << " mode " << p.mode << " extension " << p.modeExtension
+       << (p.crc ? " crc" : "");
+}
+
 class Layer1Accuracy : public testing::TestWithParam<Layer1Case> {};
 
 TEST_P(Layer1Accuracy, GeneratedFramesDecodeAsTheReferenceDecodesThem) {
-  const std::string bytes = WriteLayer1(GetParam().spec);
+  const std::string bytes = WriteLayer1(GetParam().params);
   const Pcm reference = ReferenceDecode(bytes);
   const Pcm ours = Decode(bytes);
   ASSERT_EQ(reference.samples.size(),
-            static_cast<size_t>(GetParam().spec.frames) * 384 * reference.channels)
+            static_cast<size_t>(GetParam().params.frames) * 384 * reference.channels)
       << "the reference did not take every generated frame";
   EXPECT_EQ(ours.rate, reference.rate);
   EXPECT_EQ(ours.channels, reference.channels);

@@ -194,11 +194,11 @@ TEST_P(MpegSeek, ToAFrameGivesWhatAContinuousDecodeGivesThere) {
       frameBytes = 4608;
       break;
     case 2: {
-      Layer1Spec spec;
-      spec.rateIndex = 0;  // 44.1 kHz: padded frames
-      spec.bitrateIndex = 10;
-      spec.frames = 60;
-      bytes = WriteLayer1(spec);
+      Layer1Params params;
+      params.rateIndex = 0;  // 44.1 kHz: padded frames
+      params.bitrateIndex = 10;
+      params.frames = 60;
+      bytes = WriteLayer1(params);
       frameBytes = 1536;
       break;
     }
@@ -272,11 +272,11 @@ TEST(MpegSeek, AStreamThatCannotSeekStaysWhereItIs) {
 
 // Frames that do not match the first one are skipped by searching the next sync.
 TEST(MpegFrames, AFrameThatSwitchesToMonoIsSkipped) {
-  Layer1Spec stereo;
+  Layer1Params stereo;
   stereo.rateIndex = 1;
   stereo.bitrateIndex = 8;
   stereo.frames = 4;
-  Layer1Spec mono = stereo;
+  Layer1Params mono = stereo;
   mono.mode = 3;
   mono.frames = 1;
   mono.seed = 9;
@@ -293,11 +293,11 @@ TEST(MpegFrames, AFrameThatSwitchesToMonoIsSkipped) {
 // A frame whose contents claim more bits than the frame holds must neither move the reader
 // backwards (decoding the same frame again and again) nor read beyond the bytes held.
 TEST(MpegFrames, AFrameThatOverrunsItsLengthDoesNotStallDecoding) {
-  Layer1Spec spec;
-  spec.rateIndex = 1;
-  spec.bitrateIndex = 2;  // 64 kbit/s at 48 kHz: 64-byte frames
-  spec.frames = 200;
-  std::string bytes = WriteLayer1(spec);
+  Layer1Params params;
+  params.rateIndex = 1;
+  params.bitrateIndex = 2;  // 64 kbit/s at 48 kHz: 64-byte frames
+  params.frames = 200;
+  std::string bytes = WriteLayer1(params);
   // Frame 5 claims large allocations in every subband.
   for (int i = 4; i < 36; ++i) bytes[5 * 64 + i] = static_cast<char>(0xEE);
   const auto start = std::chrono::steady_clock::now();
@@ -305,7 +305,7 @@ TEST(MpegFrames, AFrameThatOverrunsItsLengthDoesNotStallDecoding) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 10.0);
-  const Pcm clean = Decode(WriteLayer1(spec));
+  const Pcm clean = Decode(WriteLayer1(params));
   EXPECT_LE(got.samples.size(), clean.samples.size());
   EXPECT_GT(got.samples.size(), 100u * 384 * 2) << "decoding stopped at the damaged frame";
   // The frames before the damaged one are untouched.

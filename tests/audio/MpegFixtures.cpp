@@ -69,18 +69,18 @@ class BitWriter {
 
 }  // namespace
 
-std::string WriteLayer1(const Layer1Spec& spec) {
+std::string WriteLayer1(const Layer1Params& params) {
   static const int kRates[3] = {44100, 48000, 32000};
   static const int kLayer1Rates[2][15] = {
       {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
       {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256}};
-  const int rate = kRates[spec.rateIndex] >> spec.version;
-  const int bitrate = kLayer1Rates[spec.version][spec.bitrateIndex] * 1000;
-  const int channels = spec.mode == 3 ? 1 : 2;
-  const int bound = spec.mode == 1 ? 4 * spec.modeExtension + 4 : 32;
-  std::mt19937 random(spec.seed);
+  const int rate = kRates[params.rateIndex] >> params.version;
+  const int bitrate = kLayer1Rates[params.version][params.bitrateIndex] * 1000;
+  const int channels = params.mode == 3 ? 1 : 2;
+  const int bound = params.mode == 1 ? 4 * params.modeExtension + 4 : 32;
+  std::mt19937 random(params.seed);
   std::string out;
-  for (int n = 0; n < spec.frames; ++n) {
+  for (int n = 0; n < params.frames; ++n) {
     const int64_t slotsBefore = static_cast<int64_t>(n) * 12 * bitrate / rate;
     const int64_t slotsAfter = static_cast<int64_t>(n + 1) * 12 * bitrate / rate;
     const int slots = static_cast<int>(slotsAfter - slotsBefore);
@@ -88,17 +88,17 @@ std::string WriteLayer1(const Layer1Spec& spec) {
     const size_t frameBits = static_cast<size_t>(slots) * 32;
     BitWriter w;
     w.Put(0xFFF, 12);
-    w.Put(spec.version == 0 ? 1 : 0, 1);
+    w.Put(params.version == 0 ? 1 : 0, 1);
     w.Put(3, 2);  // Layer I
-    w.Put(spec.crc ? 0 : 1, 1);
-    w.Put(spec.bitrateIndex, 4);
-    w.Put(spec.rateIndex, 2);
+    w.Put(params.crc ? 0 : 1, 1);
+    w.Put(params.bitrateIndex, 4);
+    w.Put(params.rateIndex, 2);
     w.Put(padding, 1);
     w.Put(0, 1);
-    w.Put(spec.mode, 2);
-    w.Put(spec.modeExtension, 2);
+    w.Put(params.mode, 2);
+    w.Put(params.modeExtension, 2);
     w.Put(0, 4);
-    if (spec.crc) w.Put(0, 16);
+    if (params.crc) w.Put(0, 16);
     const size_t allocationStart = w.BitCount();
 
     // Allocations that fit the frame: draw until the samples and scale factors fit.
@@ -134,7 +134,7 @@ std::string WriteLayer1(const Layer1Spec& spec) {
         w.Put(allocation[0][sb], 4);
       }
     }
-    if (spec.crc) {
+    if (params.crc) {
       // The CRC covers the header's last 16 bits and the allocations.
       std::string covered = w.Bytes();
       uint32_t c = 0xFFFF;

@@ -31,8 +31,8 @@ std::string EncodeRaw(const TempDir& dir, const Pcm& pcm, const std::string& enc
 // Encodes with twolame (extra arguments such as "-m j -b 192 -p"); empty on failure.
 std::string Twolame(const TempDir& dir, const Pcm& pcm, const std::string& arguments);
 
-// Layer I frames of random but valid content.
-struct Layer1Spec {
+// The frame parameters of a run of Layer I frames of random but valid content.
+struct Layer1Params {
   int version = 0;       // 0 MPEG-1, 1 MPEG-2
   int rateIndex = 0;     // 0, 1, 2
   int bitrateIndex = 8;  // Layer I table
@@ -42,7 +42,7 @@ struct Layer1Spec {
   int frames = 20;
   unsigned seed = 1;
 };
-std::string WriteLayer1(const Layer1Spec& spec);
+std::string WriteLayer1(const Layer1Params& params);
 
 // A 4-byte frame header followed by `frameBytes` - 4 zero bytes.
 std::string FrameOfZeros(uint8_t b1, uint8_t b2, uint8_t b3, int frameBytes);

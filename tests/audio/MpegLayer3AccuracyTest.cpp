@@ -44,6 +44,13 @@ struct LameCase {
   bool cbr;
 };
 
+// What a test list shows of a case: its encoding, never its pointers' bytes (the list must
+// read the same for every build).
+void PrintTo(const LameCase& c, std::ostream* out) {
+  *out << c.rate << " Hz " << c.channels << " ch: lame " << c.arguments
+       << (c.transients ? " (transients)" : " (sweep)");
+}
+
 class Layer3Accuracy : public testing::TestWithParam<LameCase> {};
 
 TEST_P(Layer3Accuracy, LameFileDecodesWithinLimitedAccuracyOfTheReference) {

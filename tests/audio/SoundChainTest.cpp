@@ -66,11 +66,11 @@ TEST_F(SoundFile, RawLayer2IsNotRecognised) {
 }
 
 TEST(SoundFileScan, RawAudioStartsAtTheFirstSyncAfterATag) {
-  Layer1Spec spec;
-  spec.version = 1;  // MPEG-2 Layer I without CRC: 0xFF 0xF7
-  spec.rateIndex = 1;
-  spec.frames = 12;
-  const std::string frames = WriteLayer1(spec);
+  Layer1Params params;
+  params.version = 1;  // MPEG-2 Layer I without CRC: 0xFF 0xF7
+  params.rateIndex = 1;
+  params.frames = 12;
+  const std::string frames = WriteLayer1(params);
   // A tag holding 0xFF bytes that do not begin a recognised pair, one right before the sync.
   const std::string tag = "ID3\x03" + std::string("\xFF\xFD\x00\xFF\xF3\x11", 6) + std::string(40, 'a') + "\xFF";
   MemoryStream memory(tag + frames);
