@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "core/Array.h"
 #include "core/ByteBuffer.h"
 #include "core/OwnedList.h"
@@ -115,11 +121,25 @@ TEST(OwnedList, DeleteAllDeletesEveryItemAndSkipsNulls) {
   EXPECT_EQ(list.Count(), 0);
 }
 
-TEST(ScopedLock, CriticalSectionsAreReentrant) {
-  CriticalSection cs;
-  ScopedLock outer(&cs);
-  ScopedLock inner(&cs);  // would deadlock on a plain mutex
-  SUCCEED();
+// Runs `body` on a thread of its own and waits for it at most `bound`. False when it has not
+// finished by then: the thread is left blocked (detached, with what it uses kept alive) and the
+// test fails at once instead of hanging until ctest's timeout.
+bool FinishesWithin(std::chrono::milliseconds bound, std::function<void()> body) {
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  std::thread([done, body = std::move(body)] {
+    body();
+    done->set_value();
+  }).detach();
+  return finished.wait_for(bound) == std::future_status::ready;
+}
+
+TEST(ScopedLock, TheThreadHoldingACriticalSectionEntersItAgain) {
+  auto section = std::make_shared<CriticalSection>();
+  EXPECT_TRUE(FinishesWithin(std::chrono::seconds(10), [section] {
+    ScopedLock outer(section.get());
+    ScopedLock inner(section.get());
+  })) << "entering a held critical section again on the same thread blocked";
 }
 
 }  // namespace
