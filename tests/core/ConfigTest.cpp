@@ -263,7 +263,7 @@ TEST_F(ConfigTest, FullDepthSavedIsTheDisplaysInFullScreenAndTheStoredOneWindowe
 
 TEST_F(ConfigTest, TransSpeedReadsAndWritesWithAPointInACommaLocale) {
   CommaLocale locale;
-  if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale on this system";
+  ASSERT_TRUE(locale.Active()) << CommaLocale::kMissing;
   auto c = LoadFrom("[GAME]\nTransSpeed=0.5\n");
   EXPECT_FLOAT_EQ(c->transSpeed, 0.5f);
   c->transSpeed = 0.25f;

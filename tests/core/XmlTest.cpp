@@ -249,7 +249,7 @@ TEST_F(XmlFixture, VectorValuesAreReadFromTheirFirst99Characters) {
 
 TEST_F(XmlFixture, DecimalsReadWithAPointInACommaLocale) {
   CommaLocale locale;
-  if (!locale.Active()) GTEST_SKIP() << "no comma-decimal locale on this system";
+  ASSERT_TRUE(locale.Active()) << CommaLocale::kMissing;
   float f = 0.0f, x = 0.0f, y = 0.0f, z = 0.0f;
   EXPECT_TRUE(ReadFloatAttribute(WithA("0.25"), "a", f));
   EXPECT_TRUE(ReadVec3Attribute(WithA("1.5,0.5,-2.75"), "a", x, y, z));

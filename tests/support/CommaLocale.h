@@ -1,7 +1,8 @@
 #pragma once
 // Switches the process to a locale that writes decimals with a comma (German), for tests that
-// numbers in files still read and write with a point. The locale is made with localedef in a
-// temporary folder when the system has none installed.
+// numbers in files still read and write with a point. scripts/deps.sh builds that locale once
+// for the machine; a test that cannot have it fails, so that a missing locale never passes as
+// a skipped case.
 
 // While alive, the process runs in the comma locale; the "C" locale comes back at the end.
 class CommaLocale {
@@ -11,8 +12,10 @@ class CommaLocale {
   CommaLocale(const CommaLocale&) = delete;
   CommaLocale& operator=(const CommaLocale&) = delete;
 
-  // False when no such locale could be had; the test should then skip.
+  // False when the system has no such locale; the test should then fail with kMissing.
   bool Active() const { return active_; }
+  static constexpr const char* kMissing =
+      "the de_DE.UTF-8 locale is not built on this machine: run scripts/deps.sh";
 
  private:
   bool active_ = false;
