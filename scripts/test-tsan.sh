@@ -7,6 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/configure.sh" "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TSAN=ON -DVORN_BENCH=OFF
 cd "$root/build/tsan"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-# Every audio test, and the mixer's tests from the platform layer.
+# Every audio test, the mixer's tests from the platform layer and the lock test, whose body runs
+# on a thread of its own.
 SDL_AUDIODRIVER=dummy ./tests/audio_tests
 SDL_AUDIODRIVER=dummy ./tests/platform_tests --gtest_filter='SoundMixer*'
+./tests/core_tests --gtest_filter='ScopedLock*'
