@@ -60,9 +60,13 @@ bool LoadXmlDocument(Stream& stream, TiXmlDocument& document) {
   document.ClearError();
   const int size = stream.Size();
   if (size < 0) return false;
+  // TinyXML steps over a UTF-8 sequence by the length its lead byte announces, so a text that
+  // ends inside one would be read past its terminator: a few more terminators stop it there.
+  constexpr int kPadding = 8;
   ByteBuffer buffer;
-  if (!buffer.Resize(static_cast<size_t>(size) + 1)) return false;
+  if (!buffer.Resize(static_cast<size_t>(size) + kPadding)) return false;
   char* text = reinterpret_cast<char*>(buffer.Data());
+  std::memset(text, 0, static_cast<size_t>(size) + kPadding);
   // A stream read from the middle gives fewer bytes than its size: the text ends where the
   // bytes do.
   int got = size > 0 ? stream.Read(text, size) : 0;

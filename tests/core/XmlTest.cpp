@@ -69,7 +69,15 @@ TEST(Xml, AStreamReadFromTheMiddleEndsWhereItsBytesEnd) {
 }
 
 TEST(Xml, BrokenOrEmptyTextDoesNotLoadAndLeavesNoRoot) {
-  const char* texts[] = {"", "\xEF\xBB\xBF", "<a><b></a>", "<a x=\"1></a>", "just text"};
+  // The last ones end inside a UTF-8 sequence, which the parser must not follow past the end.
+  const char* texts[] = {"",
+                         "\xEF\xBB\xBF",
+                         "<a><b></a>",
+                         "<a x=\"1></a>",
+                         "just text",
+                         "<a n=\"w\xE4",
+                         "<a>&quot\xF0",
+                         "<a>\xE4"};
   for (const char* text : texts) {
     TextStream stream(text);
     TiXmlDocument document;
