@@ -77,7 +77,8 @@ TEST(Xml, BrokenOrEmptyTextDoesNotLoadAndLeavesNoRoot) {
                          "just text",
                          "<a n=\"w\xE4",
                          "<a>&quot\xF0",
-                         "<a>\xE4"};
+                         "<?xml\xC4\x9C" "a&quoterials>\n  <matera name=\"w\xE4\xE4\xE4:\xE4\xE4\xE4\x93\xE4+"
+                         "\xE4\xE4\xE4\xE4\xE4\xE4\xE4s\xE4\xE4\xE4\xE4\xE4on\xE4"};
   for (const char* text : texts) {
     TextStream stream(text);
     TiXmlDocument document;
