@@ -8,33 +8,23 @@
 #include <string>
 
 #include "../tests/support/TextStream.h"
-#include "RenderDX8/RenderDx8.h"
-#include "RenderDX8/RendererGlobal.h"
+#include "RecordingDevice.h"
 #include "graphics/Material.h"
 #include "graphics/Model.h"
 #include "graphics/ResourceManager.h"
-#include "platform/RecordingGfx.h"
 
 namespace {
 
+// The recording device with a library of two colour materials to bind.
 struct Device {
   Device() {
-    gfx.config.modes = {platform::GfxDisplayMode{800, 600, 60, platform::kGfxFmtX8R8G8B8}};
-    gfx.Install();
-    DisplayDesc desc;
-    desc.bitsPerPixel = 32;
-    if (!CreateRenderer(&renderer, "RenderDX8") || !renderer->Init(nullptr) ||
-        !renderer->SetDisplay(desc))
-      std::abort();
-    g_renderer = renderer;
     CreateResourceManager();
     TextStream xml(
         "<m><material name='wood'><color rgba='0.5,0.3,0.1,1'/></material>"
         "<material name='paint'><color rgba='0.8,0.1,0.1,1'/></material></m>");
     library.LoadFromStream(xml, "");
   }
-  platform::RecordingGfx gfx;
-  RenderDx8* renderer = nullptr;
+  FuzzRecordingDevice recording;
   MaterialLibrary library;
 };
 
@@ -84,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model.Scale(2, 0.5f, -1);
     model.Pick(Vector3{0, 10, 0}, Vector3{0, -1, 0});
     if (model.MeshCount() > 0) model.MeshAt(0)->ComputeNormals();
-    device.gfx.log.clear();
-    device.gfx.draws.clear();
+    device.recording.Forget();
   }
   return 0;
 }

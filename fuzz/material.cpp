@@ -9,34 +9,34 @@
 #include <string>
 
 #include "../tests/support/TextStream.h"
-#include "RenderDX8/RenderDx8.h"
-#include "RenderDX8/RendererGlobal.h"
+#include "../tools/kmspack/KmsWriter.h"
+#include "RecordingDevice.h"
 #include "graphics/Material.h"
 #include "graphics/Model.h"
 #include "graphics/ResourceManager.h"
-#include "platform/RecordingGfx.h"
 
 namespace {
 
-struct Device {
-  Device() {
-    gfx.config.modes = {platform::GfxDisplayMode{800, 600, 60, platform::kGfxFmtX8R8G8B8}};
-    gfx.Install();
-    DisplayDesc desc;
-    desc.bitsPerPixel = 32;
-    if (!CreateRenderer(&renderer, "RenderDX8") || !renderer->Init(nullptr) ||
-        !renderer->SetDisplay(desc))
-      std::abort();
-    g_renderer = renderer;
-  }
-  platform::RecordingGfx gfx;
-  RenderDx8* renderer = nullptr;
-};
+// One triangle in three groups, one per slot: two names the sample uses and none.
+const std::string& SlotModel() {
+  static const std::string bytes = [] {
+    KmsModel model;
+    KmsMesh mesh;
+    mesh.vertices = {ModelVertex{0, 0, 0, 0, 0, -1, 0, 0}, ModelVertex{1, 0, 0, 0, 0, -1, 1, 0},
+                     ModelVertex{0, 1, 0, 0, 0, -1, 0, 1}};
+    mesh.indices = {0, 1, 2, 0, 1, 2, 0, 1, 2};
+    mesh.groups = {MeshGroup{0, 3}, MeshGroup{1, 3}, MeshGroup{2, 3}};
+    model.meshes.push_back(mesh);
+    model.materials = {"wood", "paint", ""};
+    return WriteKms(model);
+  }();
+  return bytes;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Device* device = new Device();
+  static FuzzRecordingDevice* device = new FuzzRecordingDevice();
   // A fresh cache each time, so that failed paths do not pile up across inputs.
   CreateResourceManager();
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -48,12 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     library.RealizeAll();
     Model model;
+    TextStream kms(SlotModel());
+    if (!model.Read(kms)) std::abort();
     model.BindMaterials(library);
     model.Draw();
     for (int i = 0; i < library.Count(); ++i) library.Find(library.At(i)->Name());
   }
   ReleaseResourceManager();
-  device->gfx.log.clear();
-  device->gfx.draws.clear();
+  device->Forget();
   return 0;
 }

@@ -5,36 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "GlResourceTest.h"
 #include "ImageTestKit.h"
 #include "ModelTestKit.h"
 #include "TempDir.h"
 #include "graphics/Material.h"
 #include "platform/Paths.h"
-#include "platform/Window.h"
 
 namespace {
 
 using namespace platform;
 
-class GlModel : public ::testing::Test {
+class GlModel : public GlResourceTest {
  protected:
   void SetUp() override {
-    if (!VideoAvailable()) GTEST_SKIP() << "no display";
-    WindowDesc desc;
-    desc.title = "VORN";
-    window_ = CreateGameWindow(desc);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(CreateRenderer(&renderer_, "RenderDX8"));
-    ASSERT_TRUE(renderer_->Init(window_));
-    DisplayDesc d;
-    ASSERT_TRUE(renderer_->SetDisplay(d)) << renderer_->GetLastErrorText();
-    SetStartupRenderStates(renderer_);
-    g_renderer = renderer_;
-    ASSERT_NE(CreateResourceManager(), nullptr);
+    GlResourceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     renderer_->BeginScene();
     renderer_->ClearColor(0.0f, 0.0f, 0.0f);
     renderer_->ClearDepth(1.0f);
@@ -43,26 +32,7 @@ class GlModel : public ::testing::Test {
   void TearDown() override {
     model_.reset();
     library_.reset();
-    ReleaseResourceManager();
-    g_renderer = nullptr;
-    if (renderer_ != nullptr) renderer_->EndScene();
-    ReleaseRenderer(renderer_);
-    DestroyGameWindow(window_);
-  }
-
-  std::array<int, 3> Screen(int x, int y) {
-    GfxColor c = 0;
-    EXPECT_EQ(renderer_->device()->ReadBackBuffer(x, y, 1, 1, &c), kGfxOk);
-    return {static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
-            static_cast<int>(c & 0xFF)};
-  }
-
-  ::testing::AssertionResult Near(std::array<int, 3> got, int r, int g, int b, int tolerance) {
-    if (std::abs(got[0] - r) <= tolerance && std::abs(got[1] - g) <= tolerance &&
-        std::abs(got[2] - b) <= tolerance)
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "screen " << got[0] << ", " << got[1] << ", " << got[2]
-                                         << " wanted " << r << ", " << g << ", " << b;
+    GlResourceTest::TearDown();
   }
 
   void Show(const KmsModel& source, const std::string& xml, const char* folder) {
@@ -74,8 +44,6 @@ class GlModel : public ::testing::Test {
     model_->BindMaterials(*library_);
   }
 
-  WindowHandle* window_ = nullptr;
-  RenderDx8* renderer_ = nullptr;
   std::unique_ptr<Model> model_;
   std::unique_ptr<MaterialLibrary> library_;
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "GlResourceTest.h"
 #include "ImageTestKit.h"
 #include "graphics/QuadMesh.h"
 #include "graphics/TiledImage.h"
@@ -25,21 +26,11 @@ void FillScene(Bitmap& b, int alpha) {
                x * 255 / 800, alpha);
 }
 
-class GlTiledImage : public ::testing::Test {
+class GlTiledImage : public GlResourceTest {
  protected:
   void SetUp() override {
-    if (!VideoAvailable()) GTEST_SKIP() << "no display";
-    WindowDesc desc;
-    desc.title = "VORN";
-    window_ = CreateGameWindow(desc);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(CreateRenderer(&renderer_, "RenderDX8"));
-    ASSERT_TRUE(renderer_->Init(window_));
-    DisplayDesc d;
-    ASSERT_TRUE(renderer_->SetDisplay(d)) << renderer_->GetLastErrorText();
-    SetStartupRenderStates(renderer_);
-    g_renderer = renderer_;
-    ASSERT_NE(CreateResourceManager(), nullptr);
+    GlResourceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // Pixel coordinates of the 800 x 600 frame, y downwards.
     Matrix4 pixels;
     MatrixIdentity(pixels);
@@ -56,11 +47,7 @@ class GlTiledImage : public ::testing::Test {
 
   void TearDown() override {
     image_.Free();
-    ReleaseResourceManager();
-    g_renderer = nullptr;
-    if (renderer_ != nullptr) renderer_->EndScene();
-    ReleaseRenderer(renderer_);
-    DestroyGameWindow(window_);
+    GlResourceTest::TearDown();
   }
 
   void Show(const Bitmap& picture) {
@@ -72,24 +59,6 @@ class GlTiledImage : public ::testing::Test {
     mesh_.BuildFromImage(image_, false, 0.5f, 1, 1, 1, 1);
   }
 
-  // Red, green and blue on screen.
-  std::array<int, 3> Screen(int x, int y) {
-    GfxColor c = 0;
-    EXPECT_EQ(renderer_->device()->ReadBackBuffer(x, y, 1, 1, &c), kGfxOk);
-    return {static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
-            static_cast<int>(c & 0xFF)};
-  }
-
-  ::testing::AssertionResult Near(std::array<int, 3> got, int r, int g, int b, int tolerance) {
-    if (std::abs(got[0] - r) <= tolerance && std::abs(got[1] - g) <= tolerance &&
-        std::abs(got[2] - b) <= tolerance)
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "screen " << got[0] << ", " << got[1] << ", " << got[2]
-                                         << " wanted " << r << ", " << g << ", " << b;
-  }
-
-  WindowHandle* window_ = nullptr;
-  RenderDx8* renderer_ = nullptr;
   TiledImage image_;
   QuadMesh mesh_;
 };
