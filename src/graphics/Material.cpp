@@ -1,14 +1,14 @@
 #include "graphics/Material.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RenderDX8/TextureDx8.h"
+#include "core/CopyCut.h"
 #include "core/PackStream.h"
 #include "graphics/ResourceManager.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
@@ -39,8 +39,7 @@ void Material::Parse(XmlElement element, const char* folder) {
       // The path stays empty until a file is named, so an untextured material never asks the
       // cache for its bare folder.
       if (!textured) {
-        path_[0] = '\0';
-        Append(path_, sizeof path_, folder != nullptr ? folder : "");
+        CopyCut(path_, sizeof path_, folder != nullptr ? folder : "");
         textured = true;
       }
       Append(path_, sizeof path_, file);
@@ -72,8 +71,7 @@ void MaterialLibrary::Free() {
 }
 
 void MaterialLibrary::SetFolder(const char* folder) {
-  folder_[0] = '\0';
-  Append(folder_, sizeof folder_, folder != nullptr ? folder : "");
+  CopyCut(folder_, sizeof folder_, folder != nullptr ? folder : "");
 }
 
 bool MaterialLibrary::LoadFromNode(XmlElement element) {
@@ -126,6 +124,6 @@ Material* MaterialLibrary::Find(const char* name) {
   // A material without a name matches nothing, not even a slot without one.
   if (name == nullptr || name[0] == '\0') return nullptr;
   for (int i = 0; i < count_; ++i)
-    if (strcasecmp(materials_[i].Name(), name) == 0) return &materials_[i];
+    if (platform::EqualNoCase(materials_[i].Name(), name)) return &materials_[i];
   return nullptr;
 }

@@ -1,7 +1,5 @@
 #include "graphics/Model.h"
 
-#include <strings.h>
-
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -11,20 +9,16 @@
 #include "RenderDX8/RendererGlobal.h"
 #include "core/ByteBuffer.h"
 #include "core/DiskFile.h"
+#include "core/LittleEndian.h"
 #include "core/PackStream.h"
 #include "graphics/KmsFormat.h"
-#include "graphics/LittleEndian.h"
 #include "graphics/Material.h"
 #include "graphics/Polygon.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
 constexpr uint32_t kModelVertexFormat = kVertexPosition | kVertexNormal | kVertexTexCoord;
-
-long long BytesLeft(Stream& stream) {
-  const long long left = static_cast<long long>(stream.Size()) - stream.Tell();
-  return left > 0 ? left : 0;
-}
 
 float ReadF32(const unsigned char* p) {
   const uint32_t bits = ReadU32(p);
@@ -425,7 +419,7 @@ Box Model::GetWorldBox() const { return BoxTransformed(box_, world); }
 
 Mesh* Model::FindMesh(const char* name) {
   for (int i = 0; i < meshCount_; ++i)
-    if (strcasecmp(meshes_[i].name_, name) == 0) return &meshes_[i];
+    if (platform::EqualNoCase(meshes_[i].name_, name)) return &meshes_[i];
   return nullptr;
 }
 
