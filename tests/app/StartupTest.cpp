@@ -37,7 +37,8 @@ class Startup : public ProgramFolderTest {
                          GfxDisplayMode{800, 600, 85, kGfxFmtX8R8G8B8},
                          GfxDisplayMode{1024, 768, 60, kGfxFmtX8R8G8B8}};
     gfx_.Install();
-    SetMessageBoxSink([this](const std::string& caption, const std::string& text, MessageBoxKind) {
+    SetMessageBoxSink([this](const std::string& caption, const std::string& text, MessageBoxKind,
+                             const std::string&) {
       factory_.log.push_back("message box " + caption + ": " + text);
     });
   }
@@ -171,7 +172,7 @@ const FailureCase kFailures[] = {
      [](LoggingFactory&, RecordingGfx& g) {
        g.config.failures[kRecEntryGetDeviceCaps] = RecordingFailure{kGfxErrNotAvailable, 0, -1};
      },
-     Concat(kUpToRenderer, {"message box Software Exception: Method:   RenderDx8::SetDisplay"}),
+     Concat(kUpToRenderer, {"message box Exception: Software Exception"}),
      true},
     {"no sound manager", [](LoggingFactory& f, RecordingGfx&) { f.failSoundManager = true; },
      Concat(kDisplaySet, {"create sound manager"}), true},
@@ -193,7 +194,7 @@ TEST_F(Startup, EachFailurePointEndsStartupShutsDownInOrderAndSavesTheConfigurat
     Log got = factory_.log;
     // The exception's report holds more lines than its method; the first one tells enough.
     for (std::string& line : got) {
-      if (line.rfind("message box Software Exception", 0) == 0)
+      if (line.rfind("message box Exception", 0) == 0)
         line = line.substr(0, line.find('\n'));
     }
     EXPECT_EQ(got, expected);
