@@ -23,10 +23,14 @@ std::string g_windowError;
 bool StartVideo() {
   // A hint of default priority: the environment's SDL_VIDEODRIVER wins over it.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, kRealVideoDrivers);
-  for (int i = 0; i < kVideoStartTries; ++i) {
+  const char* x11 = SDL_getenv("DISPLAY");
+  const int tries = x11 != nullptr && x11[0] != '\0' ? kVideoStartTries : 1;
+  for (int i = 0; i < tries; ++i) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   }
-  NoteWindowError();
+  const std::string why = SDL_GetError();
+  std::lock_guard<std::mutex> lock(g_errorMutex);
+  g_windowError = "there is no display to show it on (" + why + ")";
   return false;
 }
 
