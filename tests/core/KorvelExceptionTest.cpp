@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -89,6 +90,7 @@ TEST(KorvelException, ReportWithASinkIsABoxWithTheFinishButton) {
 struct Ending {
   const char* name;
   bool byButton;
+  friend void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 };
 
 class ReportWindow : public ::testing::TestWithParam<Ending> {};
