@@ -26,7 +26,7 @@ int main() {
     return 0;
   }
   RendererWindow screen;
-  if (!screen.Open()) {
+  if (!screen.Open(DisplayDesc(), RendererWindow::kUnpaced)) {
     std::printf("render_clear: %s\n", screen.error.c_str());
     return 1;
   }

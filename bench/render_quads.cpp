@@ -73,7 +73,7 @@ int main() {
   }
   DisplayDesc display;  // windowed 800 x 600 with a depth buffer
   RendererWindow screen;
-  if (!screen.Open(display)) {
+  if (!screen.Open(display, RendererWindow::kUnpaced)) {
     std::printf("render_quads: %s\n", screen.error.c_str());
     return 1;
   }

@@ -155,6 +155,7 @@ bool RenderDx8::SetDisplay(const DisplayDesc& d) {
   params.backBufferHeight = d.height;
   params.swapEffect = kGfxSwapDiscard;
   params.windowed = d.bitsPerPixel == 0;
+  params.pacing = framePacing_ ? kGfxPaceRefresh : kGfxPaceNone;
   if (params.windowed) {
     params.backBufferFormat = current.format;
     displayBits_ = BitsOfFormat(current.format);

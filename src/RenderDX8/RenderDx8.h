@@ -245,6 +245,12 @@ class RenderDx8 : public RefObject, public ResourceList {
   // Bytes per vertex of the current vertex format.
   int vertexStride() const { return vertexStride_; }
 
+  // Whether Present holds frames to the display's refresh (the game's way, and the start
+  // value). Benchmarks and tests that count frames turn it off before SetDisplay; it takes
+  // effect at the next SetDisplay.
+  void SetFramePacing(bool paced) { framePacing_ = paced; }
+  bool framePacing() const { return framePacing_; }
+
  private:
   friend void SetDefaultRenderStates(RenderDx8* renderer);
 
@@ -272,6 +278,7 @@ class RenderDx8 : public RefObject, public ResourceList {
   const char* lastError_ = "Unknown Error";
   DeviceResource* resources_ = nullptr;  // newest first
   int vertexStride_ = 0;
+  bool framePacing_ = true;
 
   struct SavedLight {
     bool enabled = false;

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <cstdio>
 #include <string>
 
 #include "RenderDX8/RenderDx8.h"
@@ -11,6 +12,8 @@
 #include "core/KorvelException.h"
 #include "platform/AsciiCase.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Window.h"
 #include "platform/WindowClass.h"
 
 using namespace platform;
@@ -40,6 +43,13 @@ void MountLanguagePackages(FileSystem& fileSystem, const char* language) {
   MountNumberedPackages(fileSystem, "System\\update_" + suffix + "_", ".kfl");
 }
 
+// Says why the program cannot start: on stderr, which a terminal or a log keeps even where no
+// window can be shown, and in a message box.
+void ReportFailedStart(const std::string& why) {
+  std::fprintf(stderr, "vorn: %s\n", why.c_str());
+  ShowMessageBox("ERROR", why, kMessageError);
+}
+
 }  // namespace
 
 Application::Application(EngineFactory* factory)
@@ -67,14 +77,20 @@ int Application::Run() {
       y = (GetSystemMetric(kSmCyScreen) - height) / 2;
     }
     ready = gameWindow.Create(x, y, width, height);
+    if (!ready) {
+      ReportFailedStart(std::string("The game window could not be opened: ") + LastWindowError());
+    }
   }
+  bool started = false;
   if (ready) {
     ShowWindow(gameWindow.handle);
     UpdateWindow(gameWindow.handle);
     try {
-      if (InitEngine()) MessageLoop(gameWindow, *this, quit);
+      started = InitEngine();
+      if (started) MessageLoop(gameWindow, *this, quit);
     } catch (IException* exception) {
       ReportAndRelease(exception);
+      started = false;
     }
     ShutdownEngine();
     gameWindow.Destroy();
@@ -86,12 +102,23 @@ int Application::Run() {
   g_config = nullptr;
   g_gameWindow = nullptr;
   window = nullptr;
-  return 0;
+  return started ? 0 : 1;
 }
 
 bool Application::InitData() {
   g_FileSystem = CreateFileSystem("Data");
-  g_FileSystem->Mount("System\\system.kfl");
+  char root[1024];
+  g_FileSystem->GetRoot(root, sizeof root);
+  const std::string dataFolder = platform::ToOsPath(root);
+  if (!platform::IsHostFolder(dataFolder)) {
+    ReportFailedStart("The Data folder was not found: " + dataFolder);
+    return false;
+  }
+  if (!g_FileSystem->Mount("System\\system.kfl")) {
+    ReportFailedStart("The System package could not be opened: " +
+                      platform::ToOsPath(std::string(root) + "System\\system.kfl"));
+    return false;
+  }
   MountNumberedPackages(*g_FileSystem, "System\\update_", ".kfl");
   g_config->LoadLanguages();
   MountLanguagePackages(*g_FileSystem, g_config->ContentLanguage());
@@ -103,7 +130,12 @@ bool Application::InitEngine() {
   if (!factory_->CreateInput(window->handle)) return false;
   if (!factory_->CreateResourceManager()) return false;
   g_renderer = factory_->CreateRenderer("RenderDX8");
-  if (g_renderer == nullptr || !g_renderer->Init(window->handle)) return false;
+  if (g_renderer == nullptr) return false;
+  if (!g_renderer->Init(window->handle)) {
+    ReportFailedStart("The graphics device could not be started (it needs OpenGL 2.1 with "
+                      "framebuffer objects).");
+    return false;
+  }
   if (!SetDisplayMode()) return false;
   SetStartupRenderStates(g_renderer);
   if (!factory_->CreateSoundManager(window->handle)) return false;
@@ -118,7 +150,7 @@ bool Application::SetDisplayMode() {
   }
   if (g_renderer->SetDisplay(display)) return true;
   if (g_renderer->FindDisplayMode(&display, true) && g_renderer->SetDisplay(display)) return true;
-  ShowMessageBox("ERROR", g_renderer->GetLastErrorText(), kMessageError);
+  ReportFailedStart(g_renderer->GetLastErrorText());
   return false;
 }
 

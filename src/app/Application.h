@@ -15,10 +15,12 @@ class Application : public FrameTarget {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The whole life of the program; 0.
+  // The whole life of the program: 0, or 1 when start-up failed or the engine exception ended
+  // it. A failed start says why on stderr and in a message box, where the cause is known.
   int Run();
 
-  // The file system with its packages, the languages and the episode descriptor.
+  // The file system with its packages, the languages and the episode descriptor; false when
+  // the Data folder or its System package is missing.
   bool InitData();
   // Input, resource manager, renderer, display mode, render states, sound, intro.
   bool InitEngine();

@@ -2,8 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "platform/MessageBox.h"
+#include "platform/ReportWindow.h"
 
 KorvelException* KorvelException::Create(const char* method, const char* message,
                                          const char* sourceFile, int line) {
@@ -38,10 +39,29 @@ void KorvelException::ReportText(char* out, int capacity) const {
 }
 
 void KorvelException::Show() {
+  using platform::kReportGuiFont;
+  platform::ReportWindowDesc report;
+  report.title = "Exception";
+  report.clientWidth = 384;
+  report.clientHeight = 94;
+  report.texts = {{12, 8, platform::kReportSystemFont, "Software Exception"},
+                  {12, 30, kReportGuiFont, "Method:"},
+                  {72, 30, kReportGuiFont, method_},
+                  {12, 44, kReportGuiFont, "Locate:"},
+                  {72, 44, kReportGuiFont, location_},
+                  {12, 68, kReportGuiFont, "Message:"},
+                  {72, 68, kReportGuiFont, message_}};
+  report.buttonLabel = "Finish";
+  report.buttonX = 292;
+  report.buttonY = 10;
+  report.buttonWidth = 82;
+  report.buttonHeight = 25;
   char text[1024];
   ReportText(text, sizeof text);
-  platform::ShowMessageBoxWithButton("Software Exception", text, "Finish",
-                                     platform::kMessageWarning);
+  report.plainText = std::string("Software Exception\n") + text;
+  // A terminal shows why the program stopped even where no window can.
+  std::fprintf(stderr, "%s\n", report.plainText.c_str());
+  platform::RunReportWindow(report);
 }
 
 void ReportAndRelease(IException* exception) {

@@ -22,8 +22,8 @@ class KorvelException : public RefObject, public IException {
                                  int line);
 
   void Set(const char* method, const char* message, const char* sourceFile, int line) override;
-  // A box captioned "Software Exception" with the method, location and message lines and a
-  // "Finish" button.
+  // The report window "Exception": "Software Exception" over the method, location and message
+  // lines, and a "Finish" button. The report goes to stderr as well.
   void Show() override;
 
   const char* method() const { return method_; }

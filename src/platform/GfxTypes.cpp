@@ -104,6 +104,7 @@ GfxResult GfxValidatePresentParams(const GfxPresentParams& p) {
     return kGfxErrInvalidCall;
   }
   if (p.backBufferCount < 0 || p.backBufferCount > 3) return kGfxErrInvalidCall;
+  if (p.pacing != kGfxPaceRefresh && p.pacing != kGfxPaceNone) return kGfxErrInvalidCall;
   return kGfxOk;
 }
 

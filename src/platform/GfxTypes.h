@@ -112,6 +112,11 @@ struct GfxCaps {
 
 struct WindowHandle;  // platform/Window.h
 
+// Whether Present holds frames to the display's refresh. Paced, the device waits for the
+// refresh where the driver offers that, and otherwise sleeps to the display mode's rate, so a
+// screen that changes little costs little. Benchmarks and tests that count frames ask for none.
+enum GfxPresentPacing : int32_t { kGfxPaceRefresh = 0, kGfxPaceNone = 1 };
+
 struct GfxPresentParams {
   int32_t backBufferWidth = 0;
   int32_t backBufferHeight = 0;
@@ -124,6 +129,7 @@ struct GfxPresentParams {
   bool enableAutoDepthStencil = false;
   GfxFormat autoDepthStencilFormat = kGfxFmtUnknown;
   int32_t fullScreenRefreshRate = 0;
+  GfxPresentPacing pacing = kGfxPaceRefresh;
 };
 
 // The checks every back end makes on presentation parameters before using them: a sane size,

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/GfxDevice.h"
 #include "platform/GfxStateBlock.h"
 #include "platform/GfxSurfaceBase.h"
@@ -325,6 +326,9 @@ class GlDevice : public GfxDevice {
   void Resolve();
   void BlitToWindow();
   void ApplyViewport();
+  void ConfigurePacing();
+  void PaceBeforeSwap();
+  void CheckRefreshWait();
   GfxResult CheckGlError();
   GfxResult CopyToTexture(const GfxRect& rect, const GfxPoint& at, GlSurface* dest);
   GfxResult CopyToImage(const GfxRect& rect, const GfxPoint& at, GlSurface* dest);
@@ -370,6 +374,15 @@ class GlDevice : public GfxDevice {
   std::vector<GlTexture*> liveTextures_;
   std::vector<GlSurface*> liveSurfaces_;
   std::vector<GlRenderToSurface*> liveTargets_;
+
+  // Pacing: `swapWaits_` while the driver's swap waits for the refresh (checked over the first
+  // swaps, as some drivers accept a swap interval and ignore it); else, with a period, Present
+  // sleeps until `nextPresent_`. Times in performance-counter counts.
+  bool swapWaits_ = false;
+  int64_t period_ = 0;
+  int64_t nextPresent_ = 0;
+  int checkedSwaps_ = 0;
+  int64_t checkStart_ = 0;
 };
 
 class GlAdapter : public GfxAdapter {
@@ -380,7 +393,7 @@ class GlAdapter : public GfxAdapter {
   }
 
   bool Start() {
-    started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    started_ = StartVideo();
     return started_;
   }
 
@@ -592,8 +605,56 @@ GfxResult GlDevice::Configure(const GfxPresentParams& params) {
   activeTarget_ = nullptr;
   ApplyViewport();
   InvalidateGlState();
-  SDL_GL_SetSwapInterval(params_.windowed ? 0 : 1);
+  ConfigurePacing();
   return CheckGlError();
+}
+
+// Swaps the driver checks before it is trusted to wait for the refresh.
+constexpr int kSwapsChecked = 30;
+// The rate assumed where the display reports none (a virtual X server reports 0).
+constexpr int kDefaultRefreshRate = 60;
+
+void GlDevice::ConfigurePacing() {
+  swapWaits_ = false;
+  period_ = 0;
+  nextPresent_ = 0;
+  checkedSwaps_ = 0;
+  if (params_.pacing == kGfxPaceNone) {
+    SDL_GL_SetSwapInterval(0);
+    return;
+  }
+  int rate = 0;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_->sdl);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0) rate = mode.refresh_rate;
+  if (rate <= 0) rate = kDefaultRefreshRate;
+  period_ = PerformanceFrequency() / rate;
+  swapWaits_ = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+  checkStart_ = PerformanceCounter();
+}
+
+void GlDevice::PaceBeforeSwap() {
+  if (period_ == 0 || swapWaits_) return;
+  const int64_t now = PerformanceCounter();
+  // Behind by more than a frame (a slow frame, a pause): start the beat again rather than
+  // hurry to catch up.
+  if (nextPresent_ == 0 || now - nextPresent_ > period_) nextPresent_ = now;
+  const int64_t ahead = nextPresent_ - now;
+  if (ahead > 0) {
+    const int64_t countsPerMs = PerformanceFrequency() / 1000;
+    SleepMs(static_cast<uint32_t>((std::min(ahead, period_) + countsPerMs / 2) / countsPerMs));
+  }
+  nextPresent_ += period_;
+}
+
+void GlDevice::CheckRefreshWait() {
+  if (!swapWaits_ || checkedSwaps_ >= kSwapsChecked) return;
+  if (++checkedSwaps_ < kSwapsChecked) return;
+  // Swaps that waited for the refresh took a period each; far less means they did not wait.
+  if (PerformanceCounter() - checkStart_ < kSwapsChecked * period_ / 2) {
+    swapWaits_ = false;
+    SDL_GL_SetSwapInterval(0);
+  }
 }
 
 void GlDevice::PlaceWindow() {
@@ -721,7 +782,9 @@ void GlDevice::BlitToWindow() {
 GfxResult GlDevice::Present() {
   if (state_.sceneDepth != 0) return kGfxErrInvalidCall;
   BlitToWindow();
+  PaceBeforeSwap();
   SDL_GL_SwapWindow(window_->sdl);
+  CheckRefreshWait();
   return CheckGlError();
 }
 

@@ -16,26 +16,27 @@ Uint32 SdlFlags(MessageBoxKind kind) {
 }
 
 // True when a sink took the box.
-bool ToSink(const std::string& caption, const std::string& text, MessageBoxKind kind) {
+bool ToSink(const std::string& caption, const std::string& text, MessageBoxKind kind,
+            const std::string& button) {
   MessageBoxSink sink;
   {
     std::lock_guard<std::mutex> lock(g_sinkMutex);
     sink = g_sink;
   }
   if (!sink) return false;
-  sink(caption, text, kind);
+  sink(caption, text, kind, button);
   return true;
 }
 }  // namespace
 
 void ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxKind kind) {
-  if (ToSink(caption, text, kind)) return;
+  if (ToSink(caption, text, kind, "OK")) return;
   SDL_ShowSimpleMessageBox(SdlFlags(kind), caption.c_str(), text.c_str(), nullptr);
 }
 
 void ShowMessageBoxWithButton(const std::string& caption, const std::string& text,
                               const std::string& button, MessageBoxKind kind) {
-  if (ToSink(caption, text, kind)) return;
+  if (ToSink(caption, text, kind, button)) return;
   // Enter and Escape both press the one button, as does closing the box.
   SDL_MessageBoxButtonData buttonData{
       SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0,
@@ -49,6 +50,11 @@ void ShowMessageBoxWithButton(const std::string& caption, const std::string& tex
 void SetMessageBoxSink(MessageBoxSink sink) {
   std::lock_guard<std::mutex> lock(g_sinkMutex);
   g_sink = std::move(sink);
+}
+
+bool MessageBoxSinkInstalled() {
+  std::lock_guard<std::mutex> lock(g_sinkMutex);
+  return static_cast<bool>(g_sink);
 }
 
 }  // namespace platform

@@ -9,8 +9,9 @@ namespace platform {
 
 enum MessageBoxKind { kMessageInfo = 0, kMessageError = 1, kMessageWarning = 2 };
 
-using MessageBoxSink =
-    std::function<void(const std::string& caption, const std::string& text, MessageBoxKind kind)>;
+// `button` is the label of the box's one button: "OK" on a plain box.
+using MessageBoxSink = std::function<void(const std::string& caption, const std::string& text,
+                                          MessageBoxKind kind, const std::string& button)>;
 
 // Shows a modal message box (or hands it to the installed sink).
 void ShowMessageBox(const std::string& caption, const std::string& text,
@@ -22,5 +23,7 @@ void ShowMessageBoxWithButton(const std::string& caption, const std::string& tex
 
 // Replaces the sink; an empty function restores the real message box.
 void SetMessageBoxSink(MessageBoxSink sink);
+// Whether boxes go to a sink: the other report windows then go there too.
+bool MessageBoxSinkInstalled();
 
 }  // namespace platform

@@ -145,6 +145,11 @@ bool CreateDirectories(const std::string& osPath, bool parentOnly) {
   return true;
 }
 
+bool IsHostFolder(const std::string& osPath) {
+  struct stat info {};
+  return stat(osPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 void InvalidatePathCache() {
   std::lock_guard<std::mutex> lock(g_pathMutex);
   g_listings.clear();

@@ -24,6 +24,9 @@ bool ToOsPathUnder(const std::string& root, const std::string& enginePath, std::
 // Creates every missing directory of a host path (not its last component when `parentOnly`).
 bool CreateDirectories(const std::string& osPath, bool parentOnly);
 
+// Whether a host path names an existing folder.
+bool IsHostFolder(const std::string& osPath);
+
 // Forgets cached directory listings; call after creating or removing files behind the cache's back.
 void InvalidatePathCache();
 

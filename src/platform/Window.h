@@ -25,4 +25,8 @@ void GetWindowClientSize(WindowHandle* window, int* width, int* height);
 // Whether a video display can be opened at all (false on a machine without X server).
 bool VideoAvailable();
 
+// Why the last attempt to start the video system or to open a window failed, as the system
+// put it; empty when nothing failed.
+const char* LastWindowError();
+
 }  // namespace platform

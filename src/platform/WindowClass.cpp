@@ -105,7 +105,7 @@ int GetSystemMetric(SystemMetric metric) {
       return kCaptionHeight;
     case kSmCxScreen:
     case kSmCyScreen: {
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+      if (!StartVideo()) return 0;
       SDL_DisplayMode mode;
       int value = 0;
       if (SDL_GetDesktopDisplayMode(0, &mode) == 0) value = metric == kSmCxScreen ? mode.w : mode.h;
@@ -138,7 +138,7 @@ WindowHandle* CreateClassWindow(const char* className, const char* title, uint32
                                 int y, int width, int height) {
   const RegisteredClass* windowClass = FindClass(className);
   if (windowClass == nullptr) return nullptr;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!StartVideo()) return nullptr;
   SetGlWindowAttributes();
   int clientX = x, clientY = y, clientWidth = width, clientHeight = height;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
@@ -155,6 +155,7 @@ WindowHandle* CreateClassWindow(const char* className, const char* title, uint32
   SDL_Window* sdl = SDL_CreateWindow(title != nullptr ? title : "", clientX, clientY, clientWidth,
                                      clientHeight, flags);
   if (sdl == nullptr) {
+    NoteWindowError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }

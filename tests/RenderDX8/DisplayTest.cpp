@@ -167,6 +167,15 @@ TEST_F(Display, WindowedTakesTheDesktopFormat) {
   EXPECT_EQ(renderer_->displayBits(), 16);
 }
 
+TEST_F(Display, PresentsArePacedUnlessTurnedOff) {
+  MakeRenderer();
+  ASSERT_TRUE(renderer_->SetDisplay(FullScreen(0)));
+  EXPECT_EQ(gfx_.lastParams.pacing, kGfxPaceRefresh);
+  renderer_->SetFramePacing(false);
+  ASSERT_TRUE(renderer_->SetDisplay(FullScreen(0)));
+  EXPECT_EQ(gfx_.lastParams.pacing, kGfxPaceNone);
+}
+
 TEST_F(Display, FullScreenFormatFollowsTheBits) {
   MakeRenderer();
   ASSERT_TRUE(renderer_->SetDisplay(FullScreen(16, 800, 600, 60)));
@@ -266,14 +275,17 @@ TEST_F(Display, UnreadableCapabilitiesThrowTheEngineException) {
   EXPECT_STREQ(k->message(), "Unable to Get Device Capabilities");
   EXPECT_NE(std::string(k->location()).find("RenderDX8/RenderDx8.cpp"), std::string::npos);
 
-  std::string caption, text;
-  SetMessageBoxSink([&](const std::string& c, const std::string& t, MessageBoxKind) {
-    caption = c;
-    text = t;
-  });
+  std::string caption, text, button;
+  SetMessageBoxSink(
+      [&](const std::string& c, const std::string& t, MessageBoxKind, const std::string& b) {
+        caption = c;
+        text = t;
+        button = b;
+      });
   ReportAndRelease(caught);
   SetMessageBoxSink(nullptr);
-  EXPECT_EQ(caption, "Software Exception");
+  EXPECT_EQ(caption, "Exception");
+  EXPECT_EQ(button, "Finish");
   EXPECT_NE(text.find("Method:"), std::string::npos);
   EXPECT_NE(text.find("Unable to Get Device Capabilities"), std::string::npos);
 }

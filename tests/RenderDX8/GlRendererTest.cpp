@@ -155,3 +155,22 @@ TEST_F(GlRenderer, DepthClearWritesEvenWithDepthWritesOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// Paced, frames come no faster than the display refreshes, whether the driver waits for the
+// refresh or the device sleeps to it (a virtual X server offers no wait and reports no rate:
+// 60 a second then). Only a lower bound: a busy machine makes frames slower, never faster.
+TEST_F(GlRenderer, PacedPresentsComeNoFasterThanTheRefresh) {
+  GfxDisplayMode desktop;
+  ASSERT_EQ(renderer_->adapter()->GetAdapterDisplayMode(&desktop), kGfxOk);
+  const int rate = desktop.refreshRate > 0 ? desktop.refreshRate : 60;
+  renderer_->SetFramePacing(true);
+  ASSERT_TRUE(renderer_->SetDisplay(display_)) << renderer_->GetLastErrorText();
+  // The first frame is not held, so half a second holds one frame more than the rate says.
+  const double fps = TimedFramesPerSecond(renderer_, 0.5, [](int) {});
+  EXPECT_LE(fps, rate * 1.1);
+  EXPECT_GT(fps, 0.0);
+}
+
+}  // namespace

@@ -11,7 +11,7 @@ class GlScreenTest : public ::testing::Test {
   // Fixtures that add to this return early when it skipped or failed.
   void SetUp() override {
     if (!platform::VideoAvailable()) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(screen_.Open(display_)) << screen_.error;
+    ASSERT_TRUE(screen_.Open(display_, RendererWindow::kUnpaced)) << screen_.error;
     window_ = screen_.window;
     renderer_ = screen_.renderer;
   }

@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "app/EpisodeInfo.h"
 #include "core/FileSystem.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ TEST_F(Mounting, TheContentLanguageChoosesTheLanguagePackages) {
 }
 
 TEST_F(Mounting, TheEpisodeIsPublishedWithItsLevels) {
+  Pack("system.kfl");
   InitData();
   ASSERT_NE(g_episodeInfo, nullptr);
   EXPECT_STREQ(g_episodeInfo->GetName(0), "Varesk");
@@ -131,6 +133,44 @@ TEST_F(Mounting, TheEpisodeIsPublishedWithItsLevels) {
   EXPECT_STREQ(g_episodeInfo->GetLevelId(2), "level_03c");
   EXPECT_EQ(g_episodeInfo->GetLevelId(3), nullptr);
   EXPECT_EQ(g_episodeInfo->GetLevelId(-1), nullptr);
+}
+
+// Without its Data folder or System package the program cannot start, and says why where a
+// terminal shows it as well as in a box.
+TEST_F(Mounting, AMissingDataFolderOrSystemPackageFailsAndSaysWhy) {
+  struct Case {
+    const char* name;
+    bool makeData;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no Data folder", false, "The Data folder was not found: "},
+      {"Data without the System package", true, "The System package could not be opened: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.makeData) dir_.Write("Data/System/readme.txt", "no package here");
+    platform::InvalidatePathCache();
+    std::vector<std::string> boxes;
+    platform::SetMessageBoxSink([&](const std::string& caption, const std::string& text,
+                                    platform::MessageBoxKind, const std::string&) {
+      boxes.push_back(caption + ": " + text);
+    });
+    g_config = new Config;
+    g_config->Load();
+    testing::internal::CaptureStderr();
+    const bool ok = app_.InitData();
+    const std::string said = testing::internal::GetCapturedStderr();
+    platform::SetMessageBoxSink(nullptr);
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind(std::string("ERROR: ") + c.expected, 0), 0u) << boxes[0];
+    EXPECT_NE(said.find(std::string("vorn: ") + c.expected), std::string::npos) << said;
+    EXPECT_NE(said.find(dir_.Path()), std::string::npos) << "the path it looked at: " << said;
+    app_.ShutdownData();
+    delete g_config;
+    g_config = nullptr;
+  }
 }
 
 }  // namespace

@@ -113,4 +113,24 @@ TEST(ProgramBinary, StartsOnTheSampleDataShowsItsWindowAndQuitsOnRequest) {
   EXPECT_NE(ini.find("Subtitle=none"), std::string::npos) << ini;
 }
 
+// Without a display the program neither runs unseen nor ends quietly: it says why and fails.
+TEST(ProgramBinary, WithoutADisplaySaysSoAndFails) {
+  TempDir dir;
+  std::filesystem::copy_file(kBuildDir + "/vorn", dir.File("vorn"));
+  std::filesystem::permissions(dir.File("vorn"), std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  std::filesystem::create_directory_symlink(kBuildDir + "/Data", dir.File("Data"));
+  const std::string script = "cd '" + dir.Path() +
+                             "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                             "SDL_AUDIODRIVER=dummy timeout 60 ./vorn 2> said.txt; "
+                             "echo $? > exit.txt";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_EQ(dir.Read("exit.txt"), "1\n");
+  const std::string said = dir.Read("said.txt");
+  EXPECT_NE(said.find("vorn: The game window could not be opened: there is no display"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(dir.Read("VORN.ini").find("[Display]"), std::string::npos);
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AppTestKit.h"
+#include "KflFixture.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "app/Application.h"
 #include "app/EpisodeInfo.h"
@@ -37,7 +39,11 @@ class Startup : public ProgramFolderTest {
                          GfxDisplayMode{800, 600, 85, kGfxFmtX8R8G8B8},
                          GfxDisplayMode{1024, 768, 60, kGfxFmtX8R8G8B8}};
     gfx_.Install();
-    SetMessageBoxSink([this](const std::string& caption, const std::string& text, MessageBoxKind) {
+    std::string error;
+    ASSERT_TRUE(WriteKfl(dir_.File("Data/System/system.kfl"), "system", {{"a.txt", "a"}}, &error))
+        << error;
+    SetMessageBoxSink([this](const std::string& caption, const std::string& text, MessageBoxKind,
+                             const std::string&) {
       factory_.log.push_back("message box " + caption + ": " + text);
     });
   }
@@ -47,9 +53,10 @@ class Startup : public ProgramFolderTest {
     ProgramFolderTest::TearDown();
   }
 
-  void Run() {
+  // `exitCode`: 0 when the loop ran, 1 when start-up failed.
+  void Run(int exitCode = 0) {
     Application application(&factory_);
-    EXPECT_EQ(application.Run(), 0);
+    EXPECT_EQ(application.Run(), exitCode);
     // Nothing the run published outlives it.
     EXPECT_EQ(g_config, nullptr);
     EXPECT_EQ(g_FileSystem, nullptr);
@@ -157,7 +164,9 @@ const FailureCase kFailures[] = {
      {"create input", "create resource manager", "create renderer RenderDX8"},
      false},
     {"renderer does not start", [](LoggingFactory& f, RecordingGfx&) { f.failRendererInit = true; },
-     kUpToRenderer, true},
+     Concat(kUpToRenderer, {"message box ERROR: The graphics device could not be started (it "
+                            "needs OpenGL 2.1 with framebuffer objects)."}),
+     true},
     {"display mode fails twice",
      [](LoggingFactory&, RecordingGfx& g) {
        g.config.failures[kRecEntryCreateDevice] = RecordingFailure{kGfxErrNotAvailable, 0, -1};
@@ -171,7 +180,7 @@ const FailureCase kFailures[] = {
      [](LoggingFactory&, RecordingGfx& g) {
        g.config.failures[kRecEntryGetDeviceCaps] = RecordingFailure{kGfxErrNotAvailable, 0, -1};
      },
-     Concat(kUpToRenderer, {"message box Software Exception: Method:   RenderDx8::SetDisplay"}),
+     Concat(kUpToRenderer, {"message box Exception: Software Exception"}),
      true},
     {"no sound manager", [](LoggingFactory& f, RecordingGfx&) { f.failSoundManager = true; },
      Concat(kDisplaySet, {"create sound manager"}), true},
@@ -187,18 +196,28 @@ TEST_F(Startup, EachFailurePointEndsStartupShutsDownInOrderAndSavesTheConfigurat
     gfx_.config.failures[kRecEntryGetDeviceCaps] = RecordingFailure{};
     WriteIni("[ENGINE]\nDesiredRefreshRate=60\n");
     c.arrange(factory_, gfx_);
-    Run();
+    Run(1);
     Log expected = Concat(c.startLog, ShutdownLog());
     if (c.rendererMade) expected.push_back("release renderer");
     Log got = factory_.log;
     // The exception's report holds more lines than its method; the first one tells enough.
     for (std::string& line : got) {
-      if (line.rfind("message box Software Exception", 0) == 0)
+      if (line.rfind("message box Exception", 0) == 0)
         line = line.substr(0, line.find('\n'));
     }
     EXPECT_EQ(got, expected);
     EXPECT_EQ(factory_.introUpdates, 0) << "no frame runs after a failed start";
   }
+}
+
+TEST_F(Startup, WithoutTheSystemPackageNothingStartsAndTheRunFails) {
+  std::filesystem::remove(dir_.File("Data/System/system.kfl"));
+  platform::InvalidatePathCache();
+  Run(1);
+  ASSERT_EQ(factory_.log.size(), 1u);
+  EXPECT_EQ(factory_.log[0].rfind("message box ERROR: The System package could not be opened: ", 0),
+            0u)
+      << factory_.log[0];
 }
 
 TEST_F(Startup, DisplayModeThatFailsOnceIsRetriedWithTheNearestModeAndTheGameRuns) {

@@ -22,6 +22,7 @@ class GlResourceTest : public ::testing::Test {
     ASSERT_NE(window_, nullptr);
     ASSERT_TRUE(CreateRenderer(&renderer_, "RenderDX8"));
     ASSERT_TRUE(renderer_->Init(window_));
+    renderer_->SetFramePacing(false);
     DisplayDesc d;
     ASSERT_TRUE(renderer_->SetDisplay(d)) << renderer_->GetLastErrorText();
     SetStartupRenderStates(renderer_);

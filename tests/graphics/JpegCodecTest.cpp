@@ -247,7 +247,8 @@ class IncompleteJpegLibrary : public ::testing::Test {
     table_[n] = {nullptr, nullptr};
     platform::SetJpegLibraryTable(table_);
     platform::SetMessageBoxSink(
-        [this](const std::string& caption, const std::string& text, platform::MessageBoxKind) {
+        [this](const std::string& caption, const std::string& text, platform::MessageBoxKind,
+               const std::string&) {
           boxes_.push_back(caption + "|" + text);
         });
     JpegCodec::UnloadLibrary();

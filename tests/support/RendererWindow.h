@@ -1,6 +1,8 @@
 #pragma once
 // A game window with the renderer on the real GL back end, opened as the game opens it:
 // windowed 800 x 600 with a depth buffer unless told otherwise, startup render states set.
+// Every caller says whether Present holds frames to the display's refresh: tests and
+// benchmarks that count frames or wait for pictures want it off.
 // Shared by the GL tests and the renderer benchmarks; header-only so the benchmarks can use it.
 
 #include <chrono>
@@ -16,14 +18,17 @@ class RendererWindow {
   RendererWindow& operator=(const RendererWindow&) = delete;
   ~RendererWindow() { Close(); }
 
+  enum Pacing { kUnpaced, kPaced };
+
   // False, with what failed in `error`, when no window or graphics device can be had.
-  bool Open(const DisplayDesc& display = DisplayDesc()) {
+  bool Open(const DisplayDesc& display, Pacing pacing) {
     platform::WindowDesc desc;
     desc.title = "VORN";
     window = platform::CreateGameWindow(desc);
-    if (window == nullptr) return Fail("no window");
+    if (window == nullptr) return Fail((std::string("no window: ") + platform::LastWindowError()).c_str());
     if (!CreateRenderer(&renderer, "RenderDX8")) return Fail("no renderer");
     if (!renderer->Init(window)) return Fail("no graphics device");
+    renderer->SetFramePacing(pacing == kPaced);
     if (!renderer->SetDisplay(display)) return Fail(renderer->GetLastErrorText());
     SetStartupRenderStates(renderer);
     return true;
