@@ -193,7 +193,7 @@ int MpegDecoder::Open(AudioStream* source, bool format16, int downsampling, int 
   inputRate_ = info.sampleRate;
   bits_.Attach(source, seekable_);
   const int channels = info.stereo ? 2 : 1;
-  synth_.Init(channels, format16, downsampling, channelRequest);
+  if (!synth_.Init(channels, format16, downsampling, channelRequest)) return -1;
   if (!Init(info.version, info.bitrate, info.sampleRate, info.stereo)) return -1;
 
   const int64_t bytes = (static_cast<int64_t>(samplesPerFrame_) * synth_.BytesPerSample()) >>

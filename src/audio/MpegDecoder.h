@@ -99,7 +99,7 @@ class MpegDecoder : public AudioStream {
   // (with its result in *result).
   virtual bool LayerControl(int code, void* pointer, int value, int* result);
 
-  // 0 on success, -1 when the probe or Init fails.
+  // 0 on success, -1 when the probe, the channel request or Init fails.
   int Open(AudioStream* source, bool format16, int downsampling, int channelRequest);
 
   int OutputRate() const { return inputRate_ >> synth_.Shift(); }
