@@ -60,9 +60,13 @@ bool LoadXmlDocument(Stream& stream, TiXmlDocument& document) {
   document.ClearError();
   const int size = stream.Size();
   if (size < 0) return false;
+  // TinyXML steps over a whole UTF-8 sequence at a time, so a lead byte at the very end of the
+  // text takes it up to three bytes past the terminator: zeros there stop it inside the buffer.
+  constexpr size_t kPadding = 8;
   ByteBuffer buffer;
-  if (!buffer.Resize(static_cast<size_t>(size) + 1)) return false;
+  if (!buffer.Resize(static_cast<size_t>(size) + kPadding)) return false;
   char* text = reinterpret_cast<char*>(buffer.Data());
+  std::memset(text + size, 0, kPadding);
   // A stream read from the middle gives fewer bytes than its size: the text ends where the
   // bytes do.
   int got = size > 0 ? stream.Read(text, size) : 0;
