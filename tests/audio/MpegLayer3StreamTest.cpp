@@ -198,9 +198,9 @@ namespace {
 // The standard's "limited accuracy" in 16-bit steps, as the accuracy tests use it.
 const double kLimitedAccuracyRms = 32768.0 / 2048.0 / std::sqrt(12.0);
 
-// A 20 s VBR file used to lose its last fifth: its length came from the first frames' rates.
-// Now its frames are walked at open, so it plays to the reference's end and seeks land on the
-// frame asked for; a CBR file keeps the length its bit rate gives.
+// A VBR file's frames are walked at open: it plays to the reference's end (its first frames'
+// rates would cut a 20 s file by a fifth) and seeks land on the frame asked for, also with the
+// encoder's Info frame in front; a CBR file keeps the length its bit rate gives.
 TEST(MpegLayer3Stream, VariableBitrateFilesPlayToTheirEndAndSeekByTheirFrames) {
   TempDir dir;
   struct Case {
@@ -209,13 +209,22 @@ TEST(MpegLayer3Stream, VariableBitrateFilesPlayToTheirEndAndSeekByTheirFrames) {
     const char* arguments;
     double seconds;
     bool walked;
+    bool infoFrame;
   };
-  const Case cases[] = {{"MPEG-1 VBR", 44100, "-m j -V 2", 20.0, true},
-                        {"MPEG-2 VBR", 22050, "-m j -V 6", 6.0, true},
-                        {"MPEG-1 CBR", 44100, "-m j -b 128", 6.0, false}};
+  const Case cases[] = {{"MPEG-1 VBR", 44100, "-m j -V 2", 20.0, true, false},
+                        {"MPEG-1 VBR with an Info frame", 44100, "-m j -V 4", 4.0, true, true},
+                        {"MPEG-2 VBR", 22050, "-m j -V 6", 6.0, true, false},
+                        {"MPEG-1 CBR", 44100, "-m j -b 128", 6.0, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string bytes = LameFile(dir, c.rate, 2, c.arguments, c.seconds);
+    const mpegtest::Pcm pcm = layer3test::Transients(c.rate, 2, c.seconds);
+    const std::string bytes =
+        c.infoFrame ? mpegtest::EncodeRaw(dir, pcm,
+                                          "lame --quiet -r -s 44.1 --bitwidth 16 --signed "
+                                          "--little-endian " +
+                                              std::string(c.arguments),
+                                          "info.mp3")
+                    : layer3test::Lame(dir, pcm, c.arguments);
     ASSERT_FALSE(bytes.empty());
     const Pcm reference = layer3test::ReferenceDecode(bytes);
     Chain chain(bytes);
