@@ -21,10 +21,12 @@ inline const std::string& FuzzTempFolder(const char* name) {
     if (watcher < 0) std::abort();
     if (watcher == 0) {
       // The pipe becomes the watcher's input; the write end closes when the shell starts.
-      // Interrupts sent to the whole process group must not stop it before it has cleaned up.
+      // Interrupts sent to the whole process group must not stop it before it has cleaned up,
+      // and it lets go of the target's output at once, so that nobody waits on it for that.
       dup2(ends[0], 0);
-      execl("/bin/sh", "sh", "-c", "trap '' INT TERM HUP; cat >/dev/null; rm -rf -- \"$0\"",
-            path.c_str(), static_cast<char*>(nullptr));
+      execl("/bin/sh", "sh", "-c",
+            "trap '' INT TERM HUP; exec >/dev/null 2>&1; cat; rm -rf -- \"$0\"", path.c_str(),
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     close(ends[0]);  // the write end stays open for as long as this process lives
