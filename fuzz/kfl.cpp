@@ -2,33 +2,17 @@
 // and a few names (the seeds' members and one taken from the input's tail) are opened and read
 // to the end.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "FuzzTempFolder.h"
 #include "core/FileSystem.h"
 
 namespace {
 
-std::string g_folder;
-
-void RemoveFolder() {
-  std::remove((g_folder + "/fuzz.kfl").c_str());
-  rmdir(g_folder.c_str());
-}
-
-const std::string& Folder() {
-  if (g_folder.empty()) {
-    char pattern[] = "/tmp/fuzz-kfl-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    g_folder = pattern;
-    std::atexit(RemoveFolder);
-  }
-  return g_folder;
-}
+const std::string& Folder() { return FuzzTempFolder("kfl"); }
 
 void ReadThrough(InputStream* s) {
   const int size = s->Size();

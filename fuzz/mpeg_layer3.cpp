@@ -1,6 +1,8 @@
-// The Layer III decoder over damaged streams: every input becomes a run of frames with valid
+// The Layer III decoder over damaged streams: an input becomes a run of frames with valid
 // Layer III headers of one format (so that the decoder accepts them) and arbitrary side
-// information and main data, then is read, sought and read again with the line equaliser on.
+// information and main data, or (top bits of the first byte both set) is taken as it stands
+// after its first two bytes, so that real files serve as seeds; then it is read, sought and
+// read again with the line equaliser on.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@ const int kBitrates[2][15] = {
 
 std::string MakeFrames(const uint8_t* data, size_t size) {
   if (size < 2) return std::string();
+  if ((data[0] >> 6) == 3) return std::string(reinterpret_cast<const char*>(data + 2), size - 2);
   const int version = data[0] % 3;  // 0 MPEG-1, 1 MPEG-2, 2 MPEG 2.5
   const int rateIndex = (data[0] >> 2) % 3;
   const bool mono = (data[0] >> 4) & 1;
@@ -51,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (bytes.empty()) return 0;
   MpegChain chain(bytes);
   MpegAudioStream& mpeg = chain.mpeg;
-  const int downsampling = (data[0] >> 6) % 3;
+  const int downsampling = (data[0] >> 6) % 3;  // a file as it stands: full rate
   if (chain.Open(true, downsampling, data[1] % 3) != 0) return 0;
   static float equaliser[576];
   for (int i = 0; i < 576; ++i) equaliser[i] = (i % 7) * 0.25f;

@@ -1,6 +1,7 @@
 #include "audio/MpegDecoder.h"
 
 #include <cstring>
+#include <utility>
 
 #include "audio/MpegTables.h"
 
@@ -37,6 +38,15 @@ bool ParseHeader(const uint8_t* b, MpegHeader* h) {
 
 int MpegHeader::Bitrate() const { return BitrateOf(version, layer, bitrateIndex); }
 int MpegHeader::SampleRate() const { return RateOf(version, sampleRateIndex); }
+
+int MpegHeader::FrameBytes() const {
+  const int rate = SampleRate();
+  const int bitrate = Bitrate();
+  if (rate == 0 || bitrate == 0) return 0;
+  if (layer == 0) return 4 * (12000 * bitrate / rate + padding);
+  if (layer == 1) return 144000 * bitrate / rate + padding;
+  return (version == 0 ? 144000 : 72000) * bitrate / rate + padding;
+}
 
 bool ProbeMpegStream(AudioStream* source, MpegStreamInfo* info) {
   if (!source || !info) return false;
@@ -78,6 +88,7 @@ bool ProbeMpegStream(AudioStream* source, MpegStreamInfo* info) {
 
 void MpegBitReader::Attach(AudioStream* source, bool fileBacked) {
   source_ = source;
+  base_ = source ? source->Position() : 0;
   threshold_ = fileBacked ? 2048 : kCapacity;
   held_ = 0;
   bitPosition_ = 0;
@@ -90,6 +101,7 @@ void MpegBitReader::Refill() {
   const int remaining = held_ - byte;
   if (remaining > threshold_) return;
   std::memmove(buffer_, buffer_ + byte, remaining);
+  base_ += byte;
   held_ = remaining;
   bitPosition_ &= 7;
   while (source_ && held_ < kCapacity) {
@@ -131,7 +143,7 @@ int MpegBitReader::ReadBytes(uint8_t* out, int count) {
 }
 
 void MpegBitReader::Seek(int bytePosition) {
-  if (source_) source_->Seek(bytePosition);
+  base_ = source_ ? source_->Seek(bytePosition) : 0;
   held_ = 0;
   bitPosition_ = 0;
 }
@@ -181,7 +193,7 @@ int MpegDecoder::Open(AudioStream* source, bool format16, int downsampling, int 
   inputRate_ = info.sampleRate;
   bits_.Attach(source, seekable_);
   const int channels = info.stereo ? 2 : 1;
-  synth_.Init(channels, format16, downsampling, channelRequest);
+  if (!synth_.Init(channels, format16, downsampling, channelRequest)) return -1;
   if (!Init(info.version, info.bitrate, info.sampleRate, info.stereo)) return -1;
 
   const int64_t bytes = (static_cast<int64_t>(samplesPerFrame_) * synth_.BytesPerSample()) >>
@@ -205,6 +217,8 @@ int MpegDecoder::Open(AudioStream* source, bool format16, int downsampling, int 
   frameCounter_ = 0;
   frameReadOffset_ = bytesPerFrame_;
   bufferHoldsLast_ = false;
+  frameStarts_.Clear();
+  if (seekable_) WalkFrames(source);
   SetOpen(kAudioReadable | (seekable_ ? kAudioFileBacked : 0), frameCount_ * bytesPerFrame_);
   return 0;
 }
@@ -217,7 +231,43 @@ void MpegDecoder::SetGeometry(int slotBytes, int k, int bitrate, int rate) {
   slotFraction_ = static_cast<int>(product % geometryRate_);
 }
 
+void MpegDecoder::WalkFrames(AudioStream* source) {
+  // A file whose frames all carry the first frame's bit rate keeps the count and starts of the
+  // frame geometry, which such files have always played by; only a varying rate needs the
+  // table. A header that gives a wrong length only misplaces the next search, and every step
+  // moves forward through the source, so damaged data cannot make the walk loop.
+  const int start = source->Position();
+  const int limit = 0x7FFFFFFF / bytesPerFrame_;
+  Array<int32_t> starts;
+  int firstIndex = -1;
+  bool varies = false;
+  bool complete = true;
+  int lowest = 0;
+  while (starts.Count() < limit && ReadHeader()) {
+    if (!starts.Add(headerOffset_)) {
+      complete = false;  // out of memory: the estimate stands
+      break;
+    }
+    if (firstIndex < 0) firstIndex = header_.bitrateIndex;
+    varies = varies || header_.bitrateIndex != firstIndex;
+    const int bitrate = header_.Bitrate() * 1000;
+    if (lowest == 0 || bitrate < lowest) lowest = bitrate;
+    const int read = bits_.SourceOffset() - headerOffset_;
+    bits_.SkipBits((header_.FrameBytes() - read) * 8);
+  }
+  walkEnd_ = source->Length();
+  bits_.Seek(start);
+  if (!varies || !complete) return;
+  frameStarts_ = std::move(starts);
+  frameCount_ = frameStarts_.Count();
+  OnVariableBitrate(lowest);
+}
+
 int64_t MpegDecoder::FrameStart(int frame) const {
+  if (!frameStarts_.Empty()) {
+    if (frame < 0) frame = 0;
+    return frame < frameStarts_.Count() ? frameStarts_[frame] : walkEnd_;
+  }
   if (frame <= 0) return 0;
   return static_cast<int64_t>(slotBytes_) *
          (static_cast<int64_t>(slotsPerFrame_) * frame +
@@ -227,6 +277,7 @@ int64_t MpegDecoder::FrameStart(int frame) const {
 bool MpegDecoder::ReadHeader() {
   for (;;) {
     if (!bits_.FindSync()) return false;
+    headerOffset_ = bits_.SourceOffset() - 1;
     MpegHeader h;
     h.version = kVersionMap[bits_.GetBits(2)];
     h.layer = 3 - static_cast<int>(bits_.GetBits(2));

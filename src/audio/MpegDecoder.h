@@ -10,6 +10,7 @@
 
 #include "audio/AudioStream.h"
 #include "audio/MpegSynth.h"
+#include "core/Array.h"
 
 // One frame header as read from the stream.
 struct MpegHeader {
@@ -26,6 +27,8 @@ struct MpegHeader {
   int Bitrate() const;
   int SampleRate() const;
   int Channels() const { return mode == 3 ? 1 : 2; }
+  // The whole frame with its header, by the layer's slot arithmetic (0 for a bad header).
+  int FrameBytes() const;
 };
 
 // What the probe learns from the first frame(s) of a stream.
@@ -58,6 +61,8 @@ class MpegBitReader {
   void Seek(int bytePosition);
   // Moves to the bits after the 11 sync bits of the next frame; false when the data ends.
   bool FindSync();
+  // Where the current byte lies in the source.
+  int SourceOffset() const { return base_ + (bitPosition_ >> 3); }
 
   int BitPosition() const { return bitPosition_; }
   int BytesHeld() const { return held_; }
@@ -66,6 +71,7 @@ class MpegBitReader {
 
  private:
   AudioStream* source_ = nullptr;
+  int base_ = 0;  // source position of the window's first byte
   int threshold_ = kCapacity;
   int held_ = 0;
   int bitPosition_ = 0;
@@ -87,11 +93,13 @@ class MpegDecoder : public AudioStream {
   virtual bool Init(int version, int bitrate, int sampleRate, bool stereo) = 0;
   // Called when the output stream closes.
   virtual void OnClose() {}
+  // Called after the walk at open found the bit rate varying, with the lowest rate (bit/s).
+  virtual void OnVariableBitrate(int lowestBitrate) { (void)lowestBitrate; }
   // A layer's own controls, asked before the synthesis' ones; true when the code was consumed
   // (with its result in *result).
   virtual bool LayerControl(int code, void* pointer, int value, int* result);
 
-  // 0 on success, -1 when the probe or Init fails.
+  // 0 on success, -1 when the probe, the channel request or Init fails.
   int Open(AudioStream* source, bool format16, int downsampling, int channelRequest);
 
   int OutputRate() const { return inputRate_ >> synth_.Shift(); }
@@ -99,8 +107,11 @@ class MpegDecoder : public AudioStream {
   int BytesPerFrame() const { return bytesPerFrame_; }
   int FrameCount() const { return frameCount_; }
   int Preroll() const { return preroll_; }
-  // Byte offset in the source where frame n is taken to start.
+  // Byte offset in the source where frame n is taken to start: from the frame geometry, or
+  // for a stream whose bit rate varies, where the walk at open found it.
   int64_t FrameStart(int frame) const;
+  // Whether the frame count and starts come from walking the frames (the bit rate varies).
+  bool FramesWalked() const { return !frameStarts_.Empty(); }
 
   // Output stream.
   void Close() override;
@@ -110,7 +121,8 @@ class MpegDecoder : public AudioStream {
   int ControlRaw(int code, void* pointer, int value) override;
 
  protected:
-  // Reads headers until one matches the first frame; false when the data ends.
+  // Reads headers until one matches the first frame; false when the data ends. The header's
+  // first byte lies at headerOffset_ in the source.
   bool ReadHeader();
   // A = slotBytes, B = rate, C and D the quotient and remainder of k x bitrate / rate.
   void SetGeometry(int slotBytes, int k, int bitrate, int rate);
@@ -120,6 +132,7 @@ class MpegDecoder : public AudioStream {
 
   MpegBitReader bits_;
   MpegHeader header_;
+  int headerOffset_ = 0;
   // The first frame's fields, which every later header must match.
   int firstVersion_ = 0;
   int firstLayer_ = 0;
@@ -138,6 +151,13 @@ class MpegDecoder : public AudioStream {
   MpegSynth synth_;
 
  private:
+  // On a seekable source: reads every header from the source's position to its end (no
+  // decoding) and, when the bit rate varies, keeps the real frame count and where each frame
+  // starts. The source is left where it stood.
+  void WalkFrames(AudioStream* source);
+
+  Array<int32_t> frameStarts_;  // empty unless the walk found the bit rate varying
+  int walkEnd_ = 0;              // the source's length at the walk
   int frameCounter_ = 0;      // 1-based number of the frame decoded last
   int frameReadOffset_ = 0;   // within the decoded frame; bytesPerFrame_ when used up
   bool bufferHoldsLast_ = false;  // the frame buffer holds the frame decoded last

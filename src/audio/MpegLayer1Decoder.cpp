@@ -26,9 +26,7 @@ bool MpegLayer1Decoder::DecodeFrame(void* output) {
   if (!ReadHeader()) return false;
   synth_.SetOutput(output);
   const int payloadStart = bits_.BitPosition();
-  const int rate = header_.SampleRate();
-  const int frameBits = 32 * (12000 * header_.Bitrate() / rate) + (header_.padding ? 32 : 0);
-  const int payloadBits = frameBits - 32 - (header_.crc ? 16 : 0);
+  const int payloadBits = header_.FrameBytes() * 8 - 32 - (header_.crc ? 16 : 0);
 
   const int channels = header_.Channels();
   const int bound = header_.mode == 1 ? 4 * header_.modeExtension + 4 : 32;

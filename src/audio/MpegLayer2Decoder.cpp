@@ -25,10 +25,8 @@ bool MpegLayer2Decoder::DecodeFrame(void* output) {
   if (!ReadHeader()) return false;
   synth_.SetOutput(output);
   const int payloadStart = bits_.BitPosition();
-  const int rate = header_.SampleRate();
   const int bitrate = header_.Bitrate();
-  const int frameBits = 8 * (144000 * bitrate / rate) + (header_.padding ? 8 : 0);
-  const int payloadBits = frameBits - 32 - (header_.crc ? 16 : 0);
+  const int payloadBits = header_.FrameBytes() * 8 - 32 - (header_.crc ? 16 : 0);
   const int channels = header_.Channels();
 
   mpeg::AllocationTableId id;

@@ -27,6 +27,13 @@ bool MpegLayer3Decoder::Init(int version, int bitrate, int sampleRate, bool ster
   return true;
 }
 
+void MpegLayer3Decoder::OnVariableBitrate(int lowestBitrate) {
+  const int64_t slots =
+      static_cast<int64_t>(firstVersion_ == 0 ? 144 : 72) * lowestBitrate / geometryRate_;
+  const int preroll = PrerollFrames(firstVersion_, channels_, static_cast<int>(slots));
+  if (preroll > preroll_) preroll_ = preroll;
+}
+
 bool MpegLayer3Decoder::ReadFrame(bool* complete) {
   if (!ReadHeader()) return false;
   const int version = header_.version;
@@ -41,9 +48,7 @@ bool MpegLayer3Decoder::ReadFrame(bool* complete) {
   format.modeExtension = header_.modeExtension;
   core_.ParseSideInfo(side, format);
 
-  const int k = version == 0 ? 144 : 72;
-  const int frameBytes = header_.Bitrate() * k * 1000 / header_.SampleRate() + header_.padding;
-  int mainBytes = frameBytes - 4 - (header_.crc ? 2 : 0) - sideBytes;
+  int mainBytes = header_.FrameBytes() - 4 - (header_.crc ? 2 : 0) - sideBytes;
   if (mainBytes < 0) mainBytes = 0;
   uint8_t main[layer3::kReservoirBytes];
   if (mainBytes > layer3::kReservoirBytes) mainBytes = layer3::kReservoirBytes;

@@ -14,6 +14,9 @@ class MpegLayer3Decoder : public MpegDecoder {
   // 4098 turns the line equaliser off and goes on to the synthesis' subband gains; 4099 sets
   // the line equaliser from 576 values and stops here.
   bool LayerControl(int code, void* pointer, int value, int* result) override;
+  // The reservoir may reach back over the smallest frames, not the mean ones: the pre-roll
+  // follows the lowest rate, so that a seek still fills all the main data the target needs.
+  void OnVariableBitrate(int lowestBitrate) override;
 
   // Frames decoded before a seek target, from the frame geometry.
   static int PrerollFrames(int version, int channels, int slotsPerFrame);

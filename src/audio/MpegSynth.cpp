@@ -88,7 +88,8 @@ MpegSynth::MpegSynth() {
   for (float& g : gains_) g = 1.0f;
 }
 
-void MpegSynth::Init(int channels, bool format16, int downsampling, int channelRequest) {
+bool MpegSynth::Init(int channels, bool format16, int downsampling, int channelRequest) {
+  if (channelRequest < -2 || channelRequest == -1 || channelRequest > 2) return false;
   Tables();
   ClearHistory();
   inputChannels_ = channels == 1 ? 1 : 2;
@@ -113,6 +114,7 @@ void MpegSynth::Init(int channels, bool format16, int downsampling, int channelR
   volume_ = 1.0f;
   bytesPerSample_ = format16 ? 2 : 4;
   output_ = nullptr;
+  return true;
 }
 
 void MpegSynth::ClearHistory() {

@@ -27,8 +27,9 @@ class MpegSynth : public EngineObject {
 
   // channels: 1 or 2 of the input; format16: 16-bit output, else float; downsampling: 0, 1 or 2
   // (full, half, quarter rate); channelRequest: 0 the input's count, 1 mono, 2 stereo, -2 stereo
-  // made from a mono mix.
-  void Init(int channels, bool format16, int downsampling, int channelRequest);
+  // made from a mono mix. False, with nothing changed, for any other request: it would leave an
+  // output channel that no step fills.
+  bool Init(int channels, bool format16, int downsampling, int channelRequest);
 
   // Where the next step writes; null makes the steps run without output.
   void SetOutput(void* output) { output_ = static_cast<uint8_t*>(output); }

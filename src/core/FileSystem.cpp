@@ -42,6 +42,16 @@ FileSystem* CreateFileSystem(const char* folder) {
   return new FileSystem((ResolveProgramPath(folder) + "\\").c_str());
 }
 
+int DiskInputStream::Seek(int offset, int origin) {
+  const long long size = file_.Size();
+  long long to = origin == kSeekCur   ? file_.Tell() + static_cast<long long>(offset)
+                 : origin == kSeekEnd ? size + static_cast<long long>(offset)
+                                      : offset;
+  if (to < 0) to = 0;
+  if (to > size) to = size;
+  return file_.Seek(static_cast<int>(to), kSeekSet);
+}
+
 FileSystem::FileSystem(const char* root) : root_(root != nullptr ? root : "") {}
 
 FileSystem::~FileSystem() {

@@ -45,7 +45,8 @@ class DiskInputStream : public InputStream {
   int Read(void* buffer, int count) override { return file_.Read(buffer, count); }
   int Tell() override { return file_.Tell(); }
   int Size() override { return file_.Size(); }
-  int Seek(int offset, int origin) override { return file_.Seek(offset, origin); }
+  // Clamped to 0..size as a package member's stream is, whichever way the file was found.
+  int Seek(int offset, int origin) override;
 
  private:
   DiskFile file_;

@@ -313,6 +313,32 @@ TEST(MpegFrames, AFrameThatOverrunsItsLengthDoesNotStallDecoding) {
                          clean.samples.begin()));
 }
 
+// The walk at open of a stream whose bit rate varies counts what decoding will meet: a header
+// that claims more bytes than its frame holds hides the headers it covers from both, a run of
+// sync bytes is stepped over, and a cut last frame still counts. Reading ends at the length.
+TEST(MpegFrames, DamagedVariableBitrateFramesAreCountedAsDecodingMeetsThem) {
+  std::string bytes;
+  for (int i = 0; i < 10; ++i) bytes += i % 2 ? Layer3Frame(11, 192) : Layer3Frame(9, 128);
+  // 320 kbit/s claims 1044 bytes: it covers the two frames after its first 200.
+  bytes += Layer3Frame(14, 320).substr(0, 200) + Layer3Frame(9, 128) + Layer3Frame(11, 192);
+  bytes += std::string(300, '\xFF');
+  for (int i = 0; i < 5; ++i) bytes += Layer3Frame(11, 192);
+  bytes += Layer3Frame(9, 128).substr(0, 100);
+  MpegChain chain(bytes);
+  ASSERT_EQ(chain.Open(), 0);
+  MpegDecoder* decoder = chain.mpeg.Decoder();
+  ASSERT_TRUE(decoder->FramesWalked());
+  EXPECT_EQ(decoder->FrameCount(), 10 + 1 + 5 + 1);
+  const Pcm got = Decode(bytes);
+  EXPECT_EQ(got.samples.size() * 2, static_cast<size_t>(chain.mpeg.Length()));
+  // A frame after the damage is found where the walk put it.
+  const int frameBytes = decoder->BytesPerFrame();
+  EXPECT_EQ(decoder->FrameStart(11), 5 * 417 + 5 * 626 + 200 + 417 + 626 + 300);
+  EXPECT_EQ(chain.mpeg.Seek(12 * frameBytes), 12 * frameBytes);
+  std::vector<int16_t> rest(size_t(10 * frameBytes) / 2);
+  EXPECT_EQ(chain.mpeg.Read(rest.data(), 10 * frameBytes), 5 * frameBytes);
+}
+
 TEST(MpegFrames, ATruncatedLastFrameEndsTheOutputEarly) {
   TempDir dir;
   std::string bytes = Twolame(dir, Sweep(48000, 2, 0.5), "-m s -b 192");

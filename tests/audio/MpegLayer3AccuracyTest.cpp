@@ -17,16 +17,14 @@ namespace {
 // scale, here in 16-bit steps (full scale 32768).
 const double kLimitedAccuracyRms = 32768.0 / 2048.0 / std::sqrt(12.0);
 
-void ExpectLikeReference(const std::string& name, const std::string& bytes, bool sameLength) {
+void ExpectLikeReference(const std::string& name, const std::string& bytes) {
   const Pcm reference = layer3test::ReferenceDecode(bytes);
   const Pcm ours = mpegtest::Decode(bytes);
   ASSERT_GT(reference.samples.size(), 0u) << name;
   ASSERT_GT(ours.samples.size(), 0u) << name;
   EXPECT_EQ(ours.rate, reference.rate) << name;
   EXPECT_EQ(ours.channels, reference.channels) << name;
-  if (sameLength) {
-    EXPECT_EQ(ours.samples.size(), reference.samples.size()) << name;
-  }
+  EXPECT_EQ(ours.samples.size(), reference.samples.size()) << name;
   const mpegtest::Difference d = mpegtest::Compare(ours, reference);
   std::printf("[ layer III %s ] rms %.3f max %d over %zu samples (ours %zu, reference %zu)\n",
               name.c_str(), d.rms, d.max, d.compared, ours.samples.size(),
@@ -41,7 +39,6 @@ struct LameCase {
   int channels;
   const char* arguments;
   bool transients;
-  bool cbr;
 };
 
 // What a test list shows of a case: its encoding, never its pointers' bytes (the list must
@@ -60,29 +57,27 @@ TEST_P(Layer3Accuracy, LameFileDecodesWithinLimitedAccuracyOfTheReference) {
                                  : mpegtest::Sweep(c.rate, c.channels, 2.0);
   const std::string bytes = layer3test::Lame(dir, input, c.arguments);
   ASSERT_FALSE(bytes.empty()) << "lame failed";
-  // A VBR file's length is estimated from its first frames' bit rates, so it need not match.
-  ExpectLikeReference(c.name, bytes, c.cbr);
+  ExpectLikeReference(c.name, bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Layer3Accuracy,
-    testing::Values(LameCase{"mpeg1_44k_joint", 44100, 2, "-m j -b 128", false, true},
-                    LameCase{"mpeg1_48k_stereo", 48000, 2, "-m s -b 192", false, true},
-                    LameCase{"mpeg1_32k_mono", 32000, 1, "-b 64", false, true},
-                    LameCase{"mpeg1_44k_dual_crc", 44100, 2, "-m d -b 160 -p", false, true},
-                    LameCase{"mpeg1_44k_forced_ms", 44100, 2, "-m f -b 128", false, true},
-                    LameCase{"mpeg1_44k_vbr", 44100, 2, "-m j -V 2", true, false},
-                    LameCase{"mpeg1_44k_no_reservoir", 44100, 2, "-m j -b 128 --nores", false,
-                             true},
-                    LameCase{"mpeg1_44k_short_blocks", 44100, 2, "-m j -b 128", true, true},
-                    LameCase{"mpeg1_48k_mono_short_blocks", 48000, 1, "-b 96", true, true},
-                    LameCase{"mpeg2_22k_joint", 22050, 2, "-m j -b 64", false, true},
-                    LameCase{"mpeg2_24k_stereo_crc", 24000, 2, "-m s -b 80 -p", true, true},
-                    LameCase{"mpeg2_16k_mono", 16000, 1, "-b 32", true, true},
-                    LameCase{"mpeg2_22k_vbr", 22050, 2, "-m j -V 4", true, false},
-                    LameCase{"mpeg25_8k_mono", 8000, 1, "-b 16", true, true},
-                    LameCase{"mpeg25_11k_joint", 11025, 2, "-m j -b 32", true, true},
-                    LameCase{"mpeg25_12k_dual", 12000, 2, "-m d -b 48", false, true}),
+    testing::Values(LameCase{"mpeg1_44k_joint", 44100, 2, "-m j -b 128", false},
+                    LameCase{"mpeg1_48k_stereo", 48000, 2, "-m s -b 192", false},
+                    LameCase{"mpeg1_32k_mono", 32000, 1, "-b 64", false},
+                    LameCase{"mpeg1_44k_dual_crc", 44100, 2, "-m d -b 160 -p", false},
+                    LameCase{"mpeg1_44k_forced_ms", 44100, 2, "-m f -b 128", false},
+                    LameCase{"mpeg1_44k_vbr", 44100, 2, "-m j -V 2", true},
+                    LameCase{"mpeg1_44k_no_reservoir", 44100, 2, "-m j -b 128 --nores", false},
+                    LameCase{"mpeg1_44k_short_blocks", 44100, 2, "-m j -b 128", true},
+                    LameCase{"mpeg1_48k_mono_short_blocks", 48000, 1, "-b 96", true},
+                    LameCase{"mpeg2_22k_joint", 22050, 2, "-m j -b 64", false},
+                    LameCase{"mpeg2_24k_stereo_crc", 24000, 2, "-m s -b 80 -p", true},
+                    LameCase{"mpeg2_16k_mono", 16000, 1, "-b 32", true},
+                    LameCase{"mpeg2_22k_vbr", 22050, 2, "-m j -V 4", true},
+                    LameCase{"mpeg25_8k_mono", 8000, 1, "-b 16", true},
+                    LameCase{"mpeg25_11k_joint", 11025, 2, "-m j -b 32", true},
+                    LameCase{"mpeg25_12k_dual", 12000, 2, "-m d -b 48", false}),
     [](const testing::TestParamInfo<LameCase>& info) { return std::string(info.param.name); });
 
 TEST(Layer3Accuracy, HalfAndQuarterRateOutputFollowsTheReference) {
@@ -135,7 +130,7 @@ TEST(Layer3Accuracy, MixedBlocksDecodeLikeTheReference) {
       bytes += layer3test::RandomFrames(f, 3, 9 + unsigned(type));
     }
     ASSERT_FALSE(bytes.empty()) << names[version];
-    ExpectLikeReference(names[version], bytes, true);
+    ExpectLikeReference(names[version], bytes);
   }
 }
 
@@ -173,7 +168,7 @@ TEST(Layer3Accuracy, IntensityStereoDecodesLikeTheReference) {
     }
     const std::string bytes = layer3test::RandomFrames(f, 30, 11);
     ASSERT_FALSE(bytes.empty()) << test.name;
-    ExpectLikeReference(test.name, bytes, true);
+    ExpectLikeReference(test.name, bytes);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -186,6 +188,69 @@ TEST(MpegLayer3Stream, SoundFilesDecodeRawAfterATagAndInRiffWithTheSoundsDefault
     Chain plain(*c.audio);
     ASSERT_TRUE(plain.Ok());
     EXPECT_EQ(ReadAll(sound.Output()), ReadAll(&plain.Mpeg())) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The standard's "limited accuracy" in 16-bit steps, as the accuracy tests use it.
+const double kLimitedAccuracyRms = 32768.0 / 2048.0 / std::sqrt(12.0);
+
+// A VBR file's frames are walked at open: it plays to the reference's end (its first frames'
+// rates would cut a 20 s file by a fifth) and seeks land on the frame asked for, also with the
+// encoder's Info frame in front; a CBR file keeps the length its bit rate gives.
+TEST(MpegLayer3Stream, VariableBitrateFilesPlayToTheirEndAndSeekByTheirFrames) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    int rate;
+    const char* arguments;
+    double seconds;
+    bool walked;
+    bool infoFrame;
+  };
+  const Case cases[] = {{"MPEG-1 VBR", 44100, "-m j -V 2", 20.0, true, false},
+                        {"MPEG-1 VBR with an Info frame", 44100, "-m j -V 4", 4.0, true, true},
+                        {"MPEG-2 VBR", 22050, "-m j -V 6", 6.0, true, false},
+                        {"MPEG-1 CBR", 44100, "-m j -b 128", 6.0, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const mpegtest::Pcm pcm = layer3test::Transients(c.rate, 2, c.seconds);
+    const std::string bytes =
+        c.infoFrame ? mpegtest::EncodeRaw(dir, pcm,
+                                          "lame --quiet -r -s 44.1 --bitwidth 16 --signed "
+                                          "--little-endian " +
+                                              std::string(c.arguments),
+                                          "info.mp3")
+                    : layer3test::Lame(dir, pcm, c.arguments);
+    ASSERT_FALSE(bytes.empty());
+    const Pcm reference = layer3test::ReferenceDecode(bytes);
+    Chain chain(bytes);
+    ASSERT_TRUE(chain.Ok());
+    MpegDecoder* decoder = chain.Decoder();
+    const int frameBytes = decoder->BytesPerFrame();
+    EXPECT_EQ(decoder->FramesWalked(), c.walked);
+    EXPECT_EQ(size_t(chain.Mpeg().Length()), reference.samples.size() * 2);
+    const std::vector<int16_t> all = ReadAll(&chain.Mpeg());
+    EXPECT_EQ(all.size(), reference.samples.size());
+    Pcm ours;
+    ours.samples = all;
+    EXPECT_LT(mpegtest::Compare(ours, reference).rms, kLimitedAccuracyRms);
+
+    const int frames = decoder->FrameCount();
+    for (int target : {0, 1, frames / 3, frames / 2, frames - 6, frames - 1}) {
+      SCOPED_TRACE(target);
+      ASSERT_EQ(chain.Mpeg().Seek(target * frameBytes), target * frameBytes);
+      const std::vector<int16_t> got = chain.Read(4);
+      const size_t from = size_t(target) * size_t(frameBytes) / 2;
+      ASSERT_EQ(got.size(), std::min(size_t(4 * frameBytes / 2), all.size() - from));
+      EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin() + std::ptrdiff_t(from)));
+    }
+    // Past the end: at the end, and nothing more to read.
+    EXPECT_EQ(chain.Mpeg().Seek(frames * frameBytes + 100), frames * frameBytes);
+    EXPECT_TRUE(chain.Read(1).empty());
   }
 }
 

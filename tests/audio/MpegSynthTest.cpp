@@ -131,6 +131,21 @@ TEST_F(Synthesis, ChannelRequestsMixDownAndDuplicate) {
   }
 }
 
+// A request none of the channel rules covers would leave an output channel unfilled: the open
+// refuses it, on mono and stereo input alike.
+TEST_F(Synthesis, AChannelRequestOutsideTheRulesIsRefusedAtOpen) {
+  for (const std::string* input : {mono_, stereo_})
+    for (int request : {-3, -1, 3, 100}) {
+      MpegChain chain(*input);
+      EXPECT_EQ(chain.Open(true, 0, request), -1) << request;
+      EXPECT_EQ(chain.mpeg.Decoder(), nullptr);
+    }
+  MpegSynth synth;
+  EXPECT_FALSE(synth.Init(1, true, 0, -1));
+  EXPECT_TRUE(synth.Init(1, true, 0, -2));
+  EXPECT_EQ(synth.OutputChannels(), 2);
+}
+
 TEST_F(Synthesis, VolumeScalesTheOutputAndLoudSamplesSaturate) {
   const std::vector<int16_t> plain = DecodeWith(*stereo_, 0, 0, true).Samples();
   const std::vector<int16_t> half = DecodeWith(*stereo_, 0, 0, true, [](AudioStream& s) {

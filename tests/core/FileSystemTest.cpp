@@ -128,31 +128,36 @@ TEST_F(DataFolder, LooseFilesOutsideDataAreNotReachable) {
   EXPECT_EQ(Contents("System"), "<none>");
 }
 
-TEST_F(DataFolder, MemberReadsAndSeeksStayInsideTheMember) {
+// A member and a loose file agree: reads and seeks stay inside the file.
+TEST_F(DataFolder, MemberAndLooseFileReadsAndSeeksStayInsideTheFile) {
   Pack("System/system.kfl", "system",
        {{"first.bin", "AAAA"}, {"member.bin", "0123456789"}, {"last.bin", "ZZZZ"}, {"empty", ""}});
   ASSERT_TRUE(fs_.Mount("System\\system.kfl"));
-  InputStream* s = fs_.Open("system\\member.bin");
-  ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->Size(), 10);
-  char buf[32];
-  EXPECT_EQ(s->Seek(6, kSeekSet), 6);
-  EXPECT_EQ(s->Read(buf, 32), 4);
-  EXPECT_EQ(std::string(buf, 4), "6789");
-  EXPECT_EQ(s->Read(buf, 32), 0);
-  struct Case {
-    int offset, origin, expected;
-  } seeks[] = {{-1, kSeekSet, 0}, {0, kSeekEnd, 10},         {-3, kSeekEnd, 7},
-               {5, kSeekEnd, 10}, {-100, kSeekCur, 0},       {4, kSeekCur, 4},
-               {2, 7, 2},         {2147483647, kSeekCur, 10}};
-  for (const Case& c : seeks) {
-    EXPECT_EQ(s->Seek(c.offset, c.origin), c.expected) << c.offset << "," << c.origin;
-    EXPECT_EQ(s->Tell(), c.expected);
+  dir_.Write("Data/loose.bin", "0123456789");
+  for (const char* name : {"system\\member.bin", "loose.bin"}) {
+    SCOPED_TRACE(name);
+    InputStream* s = fs_.Open(name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Size(), 10);
+    char buf[32];
+    EXPECT_EQ(s->Seek(6, kSeekSet), 6);
+    EXPECT_EQ(s->Read(buf, 32), 4);
+    EXPECT_EQ(std::string(buf, 4), "6789");
+    EXPECT_EQ(s->Read(buf, 32), 0);
+    struct Case {
+      int offset, origin, expected;
+    } seeks[] = {{-1, kSeekSet, 0}, {0, kSeekEnd, 10},         {-3, kSeekEnd, 7},
+                 {5, kSeekEnd, 10}, {-100, kSeekCur, 0},       {4, kSeekCur, 4},
+                 {2, 7, 2},         {2147483647, kSeekCur, 10}};
+    for (const Case& c : seeks) {
+      EXPECT_EQ(s->Seek(c.offset, c.origin), c.expected) << c.offset << "," << c.origin;
+      EXPECT_EQ(s->Tell(), c.expected);
+    }
+    EXPECT_EQ(s->SeekStart(), 0);
+    EXPECT_EQ(ReadAll(s), "0123456789");
+    EXPECT_EQ(s->SeekEnd(), 10);
+    fs_.Close(s);
   }
-  EXPECT_EQ(s->SeekStart(), 0);
-  EXPECT_EQ(ReadAll(s), "0123456789");
-  EXPECT_EQ(s->SeekEnd(), 10);
-  fs_.Close(s);
   fs_.Close(nullptr);
   EXPECT_EQ(Contents("system\\empty"), "");
 }
