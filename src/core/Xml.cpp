@@ -14,6 +14,11 @@ namespace {
 // Vector values are split in a work buffer of this size; longer values are cut to it.
 constexpr size_t kVectorBufferSize = 100;
 
+// TinyXML steps over a UTF-8 sequence by the length its lead byte announces (up to 4 bytes)
+// without looking for the end of the text, so a text that ends inside a sequence is stepped
+// past its terminator: the text ends in this many NULs, where every such step lands.
+constexpr size_t kTextEndNuls = 4;
+
 // Splits a vector value at its commas and reads up to `count` numbers into `out`; returns how
 // many parts the value has (at most `count`).
 int SplitNumbers(const char* value, double* out, int count) {
@@ -61,14 +66,14 @@ bool LoadXmlDocument(Stream& stream, TiXmlDocument& document) {
   const int size = stream.Size();
   if (size < 0) return false;
   ByteBuffer buffer;
-  if (!buffer.Resize(static_cast<size_t>(size) + 1)) return false;
+  if (!buffer.Resize(static_cast<size_t>(size) + kTextEndNuls)) return false;
   char* text = reinterpret_cast<char*>(buffer.Data());
   // A stream read from the middle gives fewer bytes than its size: the text ends where the
   // bytes do.
   int got = size > 0 ? stream.Read(text, size) : 0;
   if (got < 0) got = 0;
   if (got > size) got = size;
-  text[got] = '\0';
+  std::memset(text + got, 0, kTextEndNuls);
   const char* start = text;
   if (got >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
       static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF) {

@@ -35,8 +35,7 @@ class ActionList {
 
   // Deletes every record and frees the array.
   void Clear();
-  // Allocates the array with `capacity` places; false when memory ran out. Only for an empty
-  // list.
+  // Makes room for at least `capacity` records, keeping those held; false when memory ran out.
   bool Reserve(int capacity);
   // Takes ownership of the record (null does nothing). A full list grows; when memory runs
   // out the record is deleted and false returned.
