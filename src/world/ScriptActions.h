@@ -117,7 +117,8 @@ class OwnedText {
   char* text_ = nullptr;
 };
 
-// The commands whose timed effect ends in a call of the script function `cback`.
+// The base of play_snd, rotate_to, show_obj, play_movie and clock_on: `cback` names the script
+// function to call when the command's effect ends.
 struct CallbackAction : Action {
   explicit CallbackAction(int32_t code) : Action(code) {}
   OwnedText cback;
