@@ -55,8 +55,9 @@ TEST(Xml, AStreamReadFromTheMiddleEndsWhereItsBytesEnd) {
   TextStream stream(text);
   stream.Seek(17, kSeekSet);
   {
+    // As large as the loader's buffer: the text and the eight NULs it ends in.
     ByteBuffer earlier;
-    ASSERT_TRUE(earlier.Resize(text.size() + 1));
+    ASSERT_TRUE(earlier.Resize(text.size() + 8));
     std::memset(earlier.Data(), ' ', earlier.Size());
     std::memcpy(earlier.Data() + 24, "<z/>", 4);
   }
@@ -66,6 +67,30 @@ TEST(Xml, AStreamReadFromTheMiddleEndsWhereItsBytesEnd) {
   EXPECT_STREQ(root.Name(), "root");
   EXPECT_STREQ(ElementAttribute(root, "y"), "2");
   EXPECT_FALSE(root.Next());
+}
+
+TEST(Xml, ATextEndingInsideAUtf8SequenceEndsThere) {
+  // In a UTF-8 document TinyXML steps over the four bytes a lead byte 0xF0 announces, past
+  // the end of this text; what it lands on must be the end, not the rest of an earlier file in
+  // the same block (here a closing tag that would make the broken text a document). Sanitizer
+  // builds give every block its own memory and report such a step themselves.
+  const std::string text = "<?xml version=\"1.0\"?><a>" + std::string(7, 'x') + "\xF0";
+  // The loader's buffer for these 32 bytes comes from the size class of 40-byte blocks; a
+  // second block of the class keeps its chunk in use after the earlier file's block is freed.
+  constexpr size_t kClassSize = 40;
+  ASSERT_EQ(text.size(), 32u);
+  ByteBuffer neighbour;
+  ASSERT_TRUE(neighbour.Resize(kClassSize));
+  {
+    ByteBuffer earlier;
+    ASSERT_TRUE(earlier.Resize(kClassSize));
+    std::memset(earlier.Data(), 0, earlier.Size());
+    std::memcpy(earlier.Data() + text.size() + 3, "</a>", 4);
+  }
+  TextStream stream(text);
+  TiXmlDocument document;
+  EXPECT_FALSE(LoadXmlDocument(stream, document));
+  EXPECT_FALSE(XmlDocumentRoot(document));
 }
 
 TEST(Xml, BrokenOrEmptyTextDoesNotLoadAndLeavesNoRoot) {
