@@ -5,12 +5,11 @@
 
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RendererGlobal.h"
-#include "app/EpisodeInfo.h"
 #include "app/GameWindow.h"
 #include "core/Config.h"
+#include "core/EpisodeInfo.h"
 #include "core/FileSystem.h"
 #include "core/KorvelException.h"
-#include "platform/AsciiCase.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
@@ -26,18 +25,8 @@ constexpr uint32_t kFullScreenStyle = kWsPopup | kWsClipSiblings | kWsClipChildr
 constexpr uint32_t kWindowedStyle =
     kWsCaption | kWsSysMenu | kWsMinimizeBox | kWsClipSiblings | kWsClipChildren;
 
-// A language suffix becomes part of a package's path; one that could lead out of the System
-// folder names no package of ours.
-bool IsPlainSuffix(const char* suffix) {
-  if (suffix[0] == '\0') return false;
-  for (const char* c = suffix; *c != '\0'; ++c) {
-    if (*c == '\\' || *c == '/' || *c == ':' || *c == '.') return false;
-  }
-  return true;
-}
-
 void MountLanguagePackages(FileSystem& fileSystem, const char* language) {
-  if (EqualNoCase(language, "none") || !IsPlainSuffix(language)) return;
+  if (!IsPackageLanguage(language)) return;
   const std::string suffix = language;
   fileSystem.Mount(("System\\system_" + suffix + ".kfl").c_str());
   MountNumberedPackages(fileSystem, "System\\update_" + suffix + "_", ".kfl");

@@ -4,6 +4,7 @@
 #include "audio/SoundManager.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
+#include "world/Game.h"
 
 bool EngineFactory::CreateInput(platform::WindowHandle* /*window*/) {
   // The device listens to the game window through InputWindowProc, not through its handle.
@@ -27,18 +28,30 @@ bool EngineFactory::CreateSoundManager(platform::WindowHandle* window) {
 
 void EngineFactory::DeleteSoundManager() { ::DestroySoundManager(); }
 
-bool EngineFactory::StartIntro() { return true; }
+// Until the logo movies can be played, the intro holds none: it ends on its first frame, and
+// the shell then makes the Game as it does after the last logo.
+bool EngineFactory::StartIntro() {
+  introStarted_ = true;
+  return true;
+}
 
-bool EngineFactory::HasIntro() { return false; }
+bool EngineFactory::HasIntro() { return introStarted_; }
 
 bool EngineFactory::UpdateIntro() { return false; }
 
-void EngineFactory::DeleteIntro() {}
+void EngineFactory::DeleteIntro() { introStarted_ = false; }
 
-bool EngineFactory::CreateGame(const char* /*gameFile*/) { return true; }
+bool EngineFactory::CreateGame(const char* gameFile) {
+  DeleteGame();
+  game_ = new Game;
+  return game_->Init(gameFile);
+}
 
-bool EngineFactory::HasGame() { return false; }
+bool EngineFactory::HasGame() { return game_ != nullptr; }
 
-bool EngineFactory::UpdateGame() { return true; }
+bool EngineFactory::UpdateGame() { return game_ == nullptr || game_->Update(); }
 
-void EngineFactory::DeleteGame() {}
+void EngineFactory::DeleteGame() {
+  delete game_;
+  game_ = nullptr;
+}

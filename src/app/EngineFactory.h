@@ -7,6 +7,7 @@
 namespace platform {
 struct WindowHandle;
 }
+class Game;
 class RenderDx8;
 
 class EngineFactory {
@@ -37,4 +38,8 @@ class EngineFactory {
   // One adventure frame; false ends the program.
   virtual bool UpdateGame();
   virtual void DeleteGame();
+
+ private:
+  bool introStarted_ = false;
+  Game* game_ = nullptr;
 };

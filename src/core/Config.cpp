@@ -130,3 +130,11 @@ bool Config::LoadLanguages(Stream& stream) {
   }
   return true;
 }
+
+bool IsPackageLanguage(const char* language) {
+  if (language[0] == '\0' || platform::EqualNoCase(language, "none")) return false;
+  for (const char* c = language; *c != '\0'; ++c) {
+    if (*c == '\\' || *c == '/' || *c == ':' || *c == '.') return false;
+  }
+  return true;
+}

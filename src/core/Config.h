@@ -63,3 +63,7 @@ class Config : public EngineObject {
 };
 
 extern Config* g_config;
+
+// Whether the language's packages and files are looked for: not for "none", and not for a
+// suffix that could lead out of its folder once it is part of a path.
+bool IsPackageLanguage(const char* language);

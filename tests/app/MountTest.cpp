@@ -8,7 +8,7 @@
 #include "AppTestKit.h"
 #include "KflFixture.h"
 #include "app/Application.h"
-#include "app/EpisodeInfo.h"
+#include "core/EpisodeInfo.h"
 #include "core/FileSystem.h"
 #include "platform/MessageBox.h"
 

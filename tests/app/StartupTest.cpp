@@ -11,7 +11,7 @@
 #include "KflFixture.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "app/Application.h"
-#include "app/EpisodeInfo.h"
+#include "core/EpisodeInfo.h"
 #include "app/GameWindow.h"
 #include "core/FileSystem.h"
 #include "core/GameClock.h"

@@ -1,4 +1,4 @@
-#include "app/EpisodeInfo.h"
+#include "core/EpisodeInfo.h"
 
 #include <cstdio>
 

@@ -1,0 +1,282 @@
+#include "world/Game.h"
+
+#include <cstdio>
+#include <string>
+
+#include "RenderDX8/RenderDx8.h"
+#include "RenderDX8/RendererGlobal.h"
+#include "audio/SoundManager.h"
+#include "core/Config.h"
+#include "core/CopyCut.h"
+#include "core/EpisodeInfo.h"
+#include "core/FileSystem.h"
+#include "platform/AsciiCase.h"
+#include "platform/Paths.h"
+#include "world/SaveFiles.h"
+
+GameServices* g_game = nullptr;
+
+namespace {
+
+constexpr const char* kInterfaceMusic = "System\\screens\\interface.mp3";
+
+// Screen messages of the "adventure" screen.
+enum AdventureMessage {
+  kHideSubtitle = 2,
+  kShowSubtitle = 3,
+  kShowPanel = 8,
+  kHidePanel = 9,
+  kOpenInventory = 10,
+  kCloseInventory = 11,
+  kToggleInventory = 12,
+  kShowClock = 23,
+  kHideClock = 24,
+  kInterfaceActive = 29,
+};
+// Messages to the current screen of a set.
+enum CurrentMessage {
+  kIntroSubtitle = 3,
+  kObjectModel = 15,
+  kObjectAngles = 16,
+  kBoxCaption = 18,
+  kBoxText = 19,
+  kBoxAsker = 20,
+  kNodeName = 21,
+  kHotspotHint = 22,
+};
+
+}  // namespace
+
+Game::Game() = default;
+
+Game::~Game() {
+  CancelScriptTimers();
+  DeleteGui();
+  if (g_SoundManager != nullptr) g_SoundManager->CloseSound(interfaceMusic_);
+  interfaceMusic_ = nullptr;
+  DeleteScene(scene_);
+  DeleteScene(parkedScene_);
+  DeleteCursors();
+  DeleteDocuments();
+  DeleteNotebook();
+  DeleteScriptTimers();
+  delete[] levels_;
+  if (g_game == this) g_game = nullptr;
+}
+
+bool Game::Init(const char* /*gameFile*/) {
+  const int count = g_episodeInfo != nullptr ? g_episodeInfo->GetLevelCount() : 0;
+  levels_ = count > 0 ? new Level[count] : nullptr;
+  levelCount_ = levels_ != nullptr ? count : 0;
+  const char* language = g_config != nullptr ? g_config->ContentLanguage() : "none";
+  for (int i = 0; i < levelCount_; ++i) {
+    const char* folder = g_episodeInfo->GetLevelId(i);
+    levels_[i].SetIdentity(g_episodeInfo->GetName(i), folder);
+    MountLevelPackages(levels_[i].Folder(), language);
+    levels_[i].Load(language);
+  }
+  ReadStartLevelIndex();
+  LoadMessages();
+  const std::string save = platform::ToOsPath(platform::ProgramFolder() + "Data\\Save");
+  platform::CreateDirectories(save, false);
+  platform::InvalidatePathCache();
+  CreateCursors();
+  g_game = this;
+  CreateScriptTimers();
+  CreateDocuments();
+  CreateNotebook(levelCount_ > 0 ? levels_[0].Folder() : "");
+  if (!CreateGui()) return false;
+  if (g_SoundManager != nullptr) {
+    interfaceMusic_ = g_SoundManager->OpenSound(kInterfaceMusic, kSoundMusic, true);
+  }
+  MakeActive(kMenuSet);
+  PushScreen(kMenuSet, "main_menu");
+  PlayInterfaceMusic();
+  if (g_renderer != nullptr) {
+    MaterialRecord material;
+    material.specular = {0.0f, 0.0f, 0.0f, 0.0f};
+    material.emissive = {0.0f, 0.0f, 0.0f, 0.0f};
+    g_renderer->SetMaterial(material);
+  }
+  return true;
+}
+
+void Game::MountLevelPackages(const char* folder, const char* language) {
+  if (g_FileSystem == nullptr) return;
+  const std::string base = std::string(folder) + "\\";
+  g_FileSystem->Mount((base + folder + ".kfl").c_str());
+  const bool languagePackages = IsPackageLanguage(language);
+  if (languagePackages) g_FileSystem->Mount((base + folder + "_" + language + ".kfl").c_str());
+  MountNumberedPackages(*g_FileSystem, base + "update_", ".kfl");
+  if (languagePackages) {
+    MountNumberedPackages(*g_FileSystem, base + "update_" + language + "_", ".kfl");
+  }
+}
+
+Level* Game::LevelAt(int index) {
+  if (index < 0 || index >= levelCount_) return nullptr;
+  return &levels_[index];
+}
+
+Level* Game::FindLevel(const char* folder) {
+  if (folder == nullptr) return nullptr;
+  for (int i = 0; i < levelCount_; ++i) {
+    if (platform::EqualNoCase(levels_[i].Folder(), folder)) return &levels_[i];
+  }
+  return nullptr;
+}
+
+void Game::ReadStartLevelIndex() {
+  int index = 0;
+  bool continueFlag = false;
+  savedLevelIndex_ = ReadInfoSave(index, continueFlag) ? index : 0;
+  CopyCut(startLevelFolder_, sizeof(startLevelFolder_), levelCount_ > 0 ? levels_[0].Folder() : "");
+}
+
+void Game::Quit() { running_ = false; }
+
+bool Game::RequestScene(const char* scene, const char* node) {
+  CopyCut(pendingScene_, sizeof(pendingScene_), scene != nullptr ? scene : "");
+  CopyCut(pendingNode_, sizeof(pendingNode_), node != nullptr ? node : "");
+  if (scene_ != nullptr) SceneStartFade(scene_, 0);
+  StopDialogues();
+  return true;
+}
+
+void Game::FinishLevel(bool fade) {
+  finishRequest_ = true;
+  if (fade && scene_ != nullptr) SceneStartFade(scene_, 0);
+}
+
+SoundChannel* Game::PlayFx(const char* name) {
+  if (currentLevel_ == nullptr || g_SoundManager == nullptr || name == nullptr) return nullptr;
+  const std::string path = std::string(currentLevel_->Folder()) + "\\Fx\\" + name;
+  return g_SoundManager->OpenSound(path.c_str(), kSoundNoise, false);
+}
+
+void Game::LockInput(bool locked) {
+  if (scene_ != nullptr) SceneSetInputLocked(scene_, locked);
+}
+
+bool Game::IsInputLocked() { return scene_ != nullptr && SceneInputLocked(scene_); }
+
+void Game::ShowSubtitle(const char* text) {
+  if (IntroRunning()) {
+    SendCurrentMessage(kGameSet, kIntroSubtitle, 0, text);
+  } else {
+    SendAdventure(kShowSubtitle, 0, text);
+  }
+}
+
+void Game::HideSubtitle() { SendAdventure(kHideSubtitle); }
+void Game::CloseInventory() { SendAdventure(kCloseInventory); }
+void Game::OpenInventory() { SendAdventure(kOpenInventory); }
+void Game::ToggleInventory() { SendAdventure(kToggleInventory); }
+void Game::DoNothing() {}
+void Game::HidePanel() { SendAdventure(kHidePanel); }
+void Game::ShowPanel() { SendAdventure(kShowPanel); }
+void Game::ShowRules() { ShowDocument("rules"); }
+bool Game::HasParkedScene() { return parkedScene_ != nullptr; }
+
+void Game::StopDialogues() {
+  StopTopicDialogue();
+  HideSimpleDialogue();
+}
+
+void Game::ShowDocument(const char* name) {
+  if (currentLevel_ == nullptr || name == nullptr) return;
+  const std::string path = std::string(currentLevel_->Folder()) + "\\Globals\\" + name + ".xml";
+  OpenScreen(kGameSet, "local_doc", path.c_str());
+}
+
+void Game::ShowObject(const char* model, float first, float second) {
+  if (currentLevel_ == nullptr || model == nullptr) return;
+  PushScreen(kGameSet, "obj_view");
+  const std::string path = std::string(currentLevel_->Folder()) + "\\Models\\" + model;
+  SendScreenMessage(kGameSet, "obj_view", kObjectModel, 0, path.c_str());
+  const float angles[3] = {first, second, 0.0f};
+  SendScreenMessage(kGameSet, "obj_view", kObjectAngles, 0, angles);
+}
+
+void Game::GetDisplayNames(char* levelFolder, char* scenePath) {
+  if (levelFolder == nullptr || scenePath == nullptr) return;
+  Level* level = FindLevel(levelFolder);
+  const SceneEntry* entry = level != nullptr ? level->FindScene(scenePath) : nullptr;
+  if (entry == nullptr) return;
+  CopyCut(levelFolder, kTextSize, level->Name());
+  CopyCut(scenePath, kTextSize, entry->name);
+}
+
+const char* Game::GetCurrentLevelFolder() {
+  return currentLevel_ != nullptr ? currentLevel_->Folder() : "";
+}
+
+const char* Game::GetStartLevelFolder() { return startLevelFolder_; }
+int Game::GetLevelCount() { return levelCount_; }
+int Game::GetSavedLevelIndex() { return savedLevelIndex_; }
+bool Game::IsUnsavedSession() { return unsavedPlay_; }
+int Game::GetBoardsUnlocked() { return 0; }
+void Game::SelectBoard(int /*choice*/) {}
+bool Game::IsMoviePlaying() { return CutscenePlaying(); }
+
+bool Game::PlayMovie(const char* name, bool fade, SoundCallback* callback, void* data) {
+  if (!IsActive(kGameSet)) {
+    if (callback != nullptr) callback->Notify(data);
+    return false;
+  }
+  return StartMovie(name, fade, callback, data);
+}
+
+void Game::ShowMessageBox(int messageId, int kind, int askerTag) {
+  PushScreen(kMenuSet, kind == 1 ? "msg_ok" : "msg_okcancel");
+  SendCurrentMessage(kMenuSet, kBoxCaption, 0, MessageCaption(messageId));
+  SendCurrentMessage(kMenuSet, kBoxText, 0, GetMessage(messageId));
+  SendCurrentMessage(kMenuSet, kBoxAsker, askerTag, nullptr);
+}
+
+void Game::ShowNodeName(const char* name) { SendCurrentMessage(kGameSet, kNodeName, 0, name); }
+
+void Game::SetHotspotHint(const char* text) { SendCurrentMessage(kGameSet, kHotspotHint, 0, text); }
+
+bool Game::IsCurrentNode(const char* scene, const char* node) {
+  if (scene_ == nullptr || scene == nullptr) return false;
+  if (!platform::EqualNoCase(scene, SceneId(scene_))) return false;
+  return node == nullptr || std::string(node) == SceneCurrentNode(scene_);
+}
+
+void Game::ExecuteScript(ActionList* actions) {
+  if (scene_ != nullptr) SceneExecute(scene_, actions);
+}
+
+void Game::ReloadTexts() {
+  for (int i = 0; i < levelCount_; ++i) {
+    levels_[i].ReloadNarrationTexts();
+    levels_[i].ReloadTopicDialogueTexts();
+    levels_[i].ReloadSimpleDialogueTexts();
+    levels_[i].ReloadItemTips();
+  }
+}
+
+void Game::ShowClock() { SendAdventure(kShowClock); }
+void Game::HideClock() { SendAdventure(kHideClock); }
+
+void Game::SetInterfaceActive(bool active) {
+  CloseInventory();
+  SendAdventure(kInterfaceActive, active ? 1 : 0);
+}
+
+void Game::PlayInterfaceMusic() {
+  if (interfaceMusic_ != nullptr && interfaceMusic_->sound != nullptr) {
+    interfaceMusic_->sound->Play(true);
+  }
+}
+
+void Game::StopInterfaceMusic() {
+  if (interfaceMusic_ != nullptr && interfaceMusic_->sound != nullptr) {
+    interfaceMusic_->sound->Stop();
+  }
+}
+
+void Game::SendAdventure(int code, int a, const void* p) {
+  SendScreenMessage(kGameSet, "adventure", code, a, p);
+}

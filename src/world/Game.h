@@ -1,0 +1,275 @@
+#pragma once
+// The one adventure-game object. The shell makes it once the logo movies are over, runs Init
+// once and Update every frame between the renderer's begin and end of the scene; Update's false
+// ends the program. It owns the episode's levels, the live scene and the per-game services, and
+// answers the service interface for everything else.
+//
+// Pieces of the game that are not built yet are reached through the private steps grouped at
+// the end, each group defined in the seam file of its piece (src/world/*Seam.cpp): they report
+// once on stderr and answer as a missing thing does.
+
+#include <string>
+
+#include "core/Bitmap.h"
+#include "core/MemoryManager.h"
+#include "world/GameServices.h"
+#include "world/Level.h"
+
+class Scene;
+
+// Which part of the adventure frame runs, from what the frame sees at its start.
+enum class FrameBranch {
+  kNormal,       // a live scene, no movie playing, no level intro
+  kMovieFade,    // the scene fades out before a movie that is opened but not started
+  kOther,        // the scene is parked, the level intro runs or a movie plays
+};
+
+struct FrameConditions {
+  bool liveScene = false;
+  bool moviePlaying = false;
+  bool movieOpened = false;  // opened and not started yet
+  bool fadeActive = false;   // the live scene's fade
+  bool introRunning = false;
+};
+
+// The fade before a movie is tested first: while it runs, the movie is opened but not playing,
+// which would also pass for a normal frame, and a normal frame would switch to a stale pending
+// scene when the fade ends.
+FrameBranch ChooseFrameBranch(const FrameConditions& frame);
+
+// "<folder>\shotNNNN.bmp" with the first number from 0 whose name nothing on disk has yet
+// (a folder of that name counts as taken). `folder` is a host path.
+std::string NextScreenshotPath(const std::string& folder);
+
+class Game : public GameServices, public EngineObject {
+ public:
+  static constexpr int kTextSize = 100;
+  static constexpr int kScreenshotKey = 113;  // F2
+
+  Game();
+  ~Game() override;
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Loads every level of the episode with its packages and opens the main menu; `gameFile` is
+  // not read. False when the interface cannot be made.
+  bool Init(const char* gameFile);
+  // One adventure frame; false once the game has been quit.
+  bool Update();
+
+  // The level of an index that came from outside (a save, a menu, the map): null outside the
+  // levels.
+  Level* LevelAt(int index);
+  Level* FindLevel(const char* folder);
+  // The saved level index from Data\Save\info.sav, 0 when it cannot be read; the start level
+  // is the first level.
+  void ReadStartLevelIndex();
+  // F2 writes the next free shotNNNN.bmp beside the program, once per press.
+  void TakeScreenshot();
+
+  // GameServices.
+  bool NewGame() override;
+  void Quit() override;
+  bool LoadGame(const char* path) override;
+  void SaveGame(const char* path) override;
+  bool Continue() override;
+  void AutoSave() override;
+  bool StartLevel(int levelIndex) override;
+  Variable* SetVariable(const char* name, int value) override;
+  void SetClass(const char* className, int value) override;
+  int GetVariable(const char* name) override;
+  bool ClassHasValue(const char* className, int value) override;
+  bool WalkToNode(const char* node, const Vector2* rotation) override;
+  bool JumpToNode(const char* node, bool keepView) override;
+  bool RequestScene(const char* scene, const char* node) override;
+  bool SwitchScene(const char* scene, const char* node) override;
+  bool LoadNodeScene(const char* name) override;
+  bool WalkBack() override;
+  void FinishLevel(bool fade) override;
+  bool SetObjectVisible(const char* name, bool visible) override;
+  SoundChannel* PlayFx(const char* name) override;
+  void LockInput(bool locked) override;
+  bool IsInputLocked() override;
+  void ShowSubtitle(const char* text) override;
+  void HideSubtitle() override;
+  void CloseInventory() override;
+  void OpenInventory() override;
+  void ToggleInventory() override;
+  void OpenGameMenu() override;
+  void ReturnToMainMenu() override;
+  void DoNothing() override;
+  void HidePanel() override;
+  void ShowPanel() override;
+  void ShowRules() override;
+  void ResumeGame() override;
+  bool HasParkedScene() override;
+  void ReloadTexts() override;
+  void FadeOutSoundtrack() override;
+  void FadeInSoundtrack() override;
+  void PauseMusic() override;
+  void ResumeMusic() override;
+  bool IsMusicPaused() override;
+  Narration* SetNarrationPlayed(const char* name, bool played) override;
+  void UpdateItemCursor(const char* item) override;
+  void CombineHeldItem(const char* item) override;
+  void UseItem(const char* item) override;
+  void TriggerAurora(const char* name) override;
+  void RestartMusic() override;
+  void StartDialogue(const char* name, const char* object, const char* extra) override;
+  void SelectDialogueOption(int index) override;
+  void StopDialogues() override;
+  void ShowDocument(const char* name) override;
+  void AddDocument(const char* name) override;
+  void ShowObject(const char* model, float first, float second) override;
+  void GetDisplayNames(char* levelFolder, char* scenePath) override;
+  const char* GetCurrentLevelFolder() override;
+  const char* GetStartLevelFolder() override;
+  int GetLevelCount() override;
+  int GetSavedLevelIndex() override;
+  bool IsUnsavedSession() override;
+  int GetBoardsUnlocked() override;
+  void SelectBoard(int choice) override;
+  bool StartBoardGame() override;
+  void QuitToMainMenu() override;
+  bool IsMoviePlaying() override;
+  void PlayObjectAnim(const char* object, const char* animation, bool blend) override;
+  void LoadObjectAnim(const char* object, const char* animation) override;
+  void SetObjectCursor(const char* object, int cursorKind) override;
+  void SetObjectMeshVisible(const char* object, const char* mesh, bool visible) override;
+  void SetObjectLoopAnim(const char* object, const char* animation, bool blend,
+                         bool play) override;
+  bool RestoreObjectLoopAnim(const char* object, bool blend) override;
+  void SetDialogueLoopAnim(const char* animation) override;
+  bool PlayMovie(const char* name, bool fade, SoundCallback* callback, void* data) override;
+  void ShowMessageBox(int messageId, int kind, int askerTag) override;
+  AnimatedModel* GetObjectModel(const char* name) override;
+  bool CallFunction(const char* name) override;
+  void ShowNodeName(const char* name) override;
+  void SetHotspotHint(const char* text) override;
+  bool IsCurrentNode(const char* scene, const char* node) override;
+  void ExecuteScript(ActionList* actions) override;
+  void ShowClock() override;
+  void HideClock() override;
+  void SetInterfaceActive(bool active) override;
+  void PlayInterfaceMusic() override;
+  void StopInterfaceMusic() override;
+  const char* GetMessage(int id) override;
+  bool IsDialogueActive() override;
+
+  // What tests and the frame look at.
+  bool IsRunning() const { return running_; }
+  bool FinishRequested() const { return finishRequest_; }
+  const char* PendingScene() const { return pendingScene_; }
+  const char* PendingNode() const { return pendingNode_; }
+  Level* CurrentLevel() const { return currentLevel_; }
+  SoundChannel* InterfaceMusic() const { return interfaceMusic_; }
+
+ private:
+  enum ScreenSet { kMenuSet, kGameSet };
+
+  void MountLevelPackages(const char* folder, const char* language);
+  void RunNormalFrame();
+  void RunMovieFadeFrame();
+  void RunOtherFrame();
+  void Run2DPhase();
+  void SendAdventure(int code, int a = 0, const void* p = nullptr);
+
+  // Game flow (GameFlowSeam.cpp).
+  void EndGame();
+  bool StartMovie(const char* name, bool fade, SoundCallback* callback, void* data);
+
+  // The live scene (SceneSeam.cpp). Each takes the scene it works on.
+  static bool SceneFadeActive(const Scene* scene);
+  static bool SceneFadedOut(const Scene* scene);
+  static void SceneClearFadedOut(Scene* scene);
+  // Towards black (0) or from black (1), starting now.
+  static void SceneStartFade(Scene* scene, int direction);
+  static void SceneUpdate(Scene* scene);
+  static void SceneStart(Scene* scene, const char* node);
+  static void SceneStopMusic(Scene* scene);
+  static void SceneApplyLights(Scene* scene);
+  static void SceneRenderThumbnail(Scene* scene, Bitmap& thumbnail);
+  static bool SceneInputLocked(const Scene* scene);
+  static void SceneSetInputLocked(Scene* scene, bool locked);
+  static const char* SceneId(const Scene* scene);
+  static const char* SceneCurrentNode(const Scene* scene);
+  static void SceneExecute(Scene* scene, ActionList* actions);
+  static void DeleteScene(Scene* scene);
+
+  // The GUI root and its screen sets (GuiSeam.cpp).
+  // Steps 9 and 10 of Init: the root, the fonts and both screen sets. Its absence does not
+  // fail Init until the GUI exists.
+  bool CreateGui();
+  void MakeActive(ScreenSet set);
+  bool IsActive(ScreenSet set) const;
+  void PushScreen(ScreenSet set, const char* screen);
+  void PopScreen(ScreenSet set);
+  void OpenScreen(ScreenSet set, const char* screen, const char* argument);
+  void SendScreenMessage(ScreenSet set, const char* screen, int code, int a, const void* p);
+  void SendCurrentMessage(ScreenSet set, int code, int a, const void* p);
+  void Begin2D();
+  void UpdateGui();
+  void DeleteGui();
+
+  // Cursors (CursorsSeam.cpp).
+  void CreateCursors();
+  void SetMouseActive(bool active);
+  void SetCursorKind(int kind);
+  void DrawCursor();
+  void DeleteCursors();
+
+  // The cutscene player (CutscenePlayerSeam.cpp).
+  bool CutscenePlaying() const;
+  bool CutsceneOpened() const;
+  // Places and starts the opened movie.
+  void StartCutscene();
+  // One movie frame; true when the movie has just ended.
+  bool UpdateCutscene();
+
+  // The level intro (IntroMovieSeam.cpp).
+  bool IntroRunning() const;
+  // True when the intro has just ended.
+  bool UpdateIntro();
+
+  // Messages and collected documents (DocumentsSeam.cpp).
+  void LoadMessages();
+  void CreateDocuments();
+  const char* MessageCaption(int id);
+  void DeleteDocuments();
+
+  // The notebook (NotebookSeam.cpp).
+  void CreateNotebook(const char* firstLevelFolder);
+  void DeleteNotebook();
+
+  // Script timers (ScriptTimersSeam.cpp).
+  void CreateScriptTimers();
+  void PollScriptTimers();
+  void CancelScriptTimers();
+  void DeleteScriptTimers();
+
+  // The current level's managers (NarrationsSeam.cpp, ItemsSeam.cpp, TopicDialoguesSeam.cpp,
+  // SimpleDialoguesSeam.cpp).
+  void StopNarration();
+  void PutBackHeldItem();
+  void UpdateTopicDialogue();
+  void StopTopicDialogue();
+  void HideSimpleDialogue();
+
+  char startLevelFolder_[kTextSize] = {};
+  int levelCount_ = 0;
+  Level* levels_ = nullptr;
+  bool running_ = true;
+  bool finishRequest_ = false;
+  Bitmap thumbnail_;
+  bool thumbnailRequest_ = false;
+  bool unsavedPlay_ = false;
+  Level* currentLevel_ = nullptr;
+  Scene* scene_ = nullptr;
+  Scene* oldScene_ = nullptr;
+  Scene* parkedScene_ = nullptr;
+  char pendingScene_[kTextSize] = {};
+  char pendingNode_[kTextSize] = {};
+  int savedLevelIndex_ = 0;
+  SoundChannel* interfaceMusic_ = nullptr;
+  bool screenshotKeyHeld_ = false;
+};

@@ -1,0 +1,20 @@
+// Seam: the level intro: it never runs.
+
+#include "world/Game.h"
+#include "world/MissingPiece.h"
+
+namespace {
+
+constexpr const char* kPiece = "the level intro";
+
+}  // namespace
+
+bool Game::IntroRunning() const {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+bool Game::UpdateIntro() {
+  ReportMissingPiece(kPiece);
+  return false;
+}

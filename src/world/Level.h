@@ -1,0 +1,77 @@
+#pragma once
+// One level of the episode: a folder of the data with its own packages, scenes and managers,
+// filled from the folder's level.xml. The game keeps one record per level for its whole life.
+
+#include "core/Array.h"
+#include "core/MemoryManager.h"
+#include "core/Xml.h"
+
+class Stream;
+
+// A scene of the level. The path is the scene's id: its folder inside the level folder and
+// what scripts, saves and scene requests name it by; the display name is for the save slots.
+struct SceneEntry {
+  char name[100] = {};
+  char path[100] = {};
+};
+
+class Level : public EngineObject {
+ public:
+  static constexpr int kTextSize = 100;
+
+  // The episode's name for the level and its folder under Data.
+  void SetIdentity(const char* name, const char* folder);
+
+  // Reads "<folder>\level.xml" through the file system; `language` picks the file of display
+  // names. A missing or unreadable file leaves the level without scenes.
+  void Load(const char* language);
+  // The same from an open stream holding level.xml.
+  void Load(Stream& levelXml, const char* language);
+
+  // One entry per "scene" child, in order, then the display names of
+  // "<folder>\level_<language>.xml" over them.
+  void LoadScenes(XmlElement scenes, const char* language);
+  void AddScene(XmlElement scene);
+  void ReadStart(XmlElement start);
+  void ReadBoard(XmlElement board);
+
+  // The first scene whose path is `id` in any letter case; null when none is.
+  const SceneEntry* FindScene(const char* id) const;
+
+  const char* Name() const { return name_; }
+  const char* Folder() const { return folder_; }
+  const char* StartScene() const { return startScene_; }
+  const char* BoardScene() const { return boardScene_; }
+  const char* BoardNode() const { return boardNode_; }
+  int SceneCount() const { return scenes_.Count(); }
+  const SceneEntry& Scene(int index) const { return scenes_[index]; }
+
+  // A language file's "scene" elements give their name to every entry of the same path (any
+  // letter case); paths the level does not have change nothing.
+  void ReadDisplayNames(Stream& languageXml);
+
+  // Each level's texts again in the configured language: narrations (NarrationsSeam.cpp),
+  // topic and simple dialogues (TopicDialoguesSeam.cpp, SimpleDialoguesSeam.cpp) and item tips
+  // (ItemsSeam.cpp).
+  void ReloadNarrationTexts();
+  void ReloadTopicDialogueTexts();
+  void ReloadSimpleDialogueTexts();
+  void ReloadItemTips();
+
+ private:
+  // The readers of the managers' elements, each in the seam file of its piece: variables
+  // (VariablesSeam.cpp), narrations, items and item rules, topic and simple dialogues.
+  void LoadVariables(const char* file);
+  void LoadNarrations(const char* file);
+  void LoadItems(const char* file);
+  void LoadItemRules(const char* file);
+  void LoadTopicDialogues(XmlElement element);
+  void LoadSimpleDialogues(XmlElement element);
+
+  char name_[kTextSize] = {};
+  char folder_[kTextSize] = {};
+  char startScene_[kTextSize] = {};
+  Array<SceneEntry> scenes_;
+  char boardScene_[kTextSize] = {};
+  char boardNode_[kTextSize] = {};
+};

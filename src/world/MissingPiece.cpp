@@ -1,0 +1,22 @@
+#include "world/MissingPiece.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+namespace {
+
+std::set<std::string>& Reached() {
+  static std::set<std::string> reached;
+  return reached;
+}
+
+}  // namespace
+
+void ReportMissingPiece(const char* piece) {
+  if (Reached().insert(piece).second) {
+    std::fprintf(stderr, "vorn: %s not built yet; its calls do nothing\n", piece);
+  }
+}
+
+bool MissingPieceReached(const char* piece) { return Reached().count(piece) != 0; }

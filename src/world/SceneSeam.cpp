@@ -1,0 +1,163 @@
+// Seam: the live scene: no scene is ever made yet, so the game has none, and the calls below answer
+// as for a scene that does nothing.
+
+#include "world/Game.h"
+#include "world/MissingPiece.h"
+
+namespace {
+
+constexpr const char* kPiece = "scenes";
+
+}  // namespace
+
+bool Game::WalkToNode(const char* /*node*/, const Vector2* /*rotation*/) {
+  ReportMissingPiece(kPiece);
+  return true;
+}
+
+bool Game::JumpToNode(const char* /*node*/, bool /*keepView*/) {
+  ReportMissingPiece(kPiece);
+  return true;
+}
+
+bool Game::LoadNodeScene(const char* /*name*/) {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+bool Game::WalkBack() {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+bool Game::SetObjectVisible(const char* /*name*/, bool /*visible*/) {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+void Game::FadeOutSoundtrack() {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::FadeInSoundtrack() {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::PauseMusic() {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::ResumeMusic() {
+  ReportMissingPiece(kPiece);
+}
+
+bool Game::IsMusicPaused() {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+void Game::TriggerAurora(const char* /*name*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::RestartMusic() {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::PlayObjectAnim(const char* /*object*/, const char* /*animation*/, bool /*blend*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::LoadObjectAnim(const char* /*object*/, const char* /*animation*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::SetObjectCursor(const char* /*object*/, int /*cursorKind*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::SetObjectMeshVisible(const char* /*object*/, const char* /*mesh*/, bool /*visible*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::SetObjectLoopAnim(const char* /*object*/, const char* /*animation*/, bool /*blend*/, bool /*play*/) {
+  ReportMissingPiece(kPiece);
+}
+
+bool Game::RestoreObjectLoopAnim(const char* /*object*/, bool /*blend*/) {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+AnimatedModel* Game::GetObjectModel(const char* /*name*/) {
+  ReportMissingPiece(kPiece);
+  return nullptr;
+}
+
+bool Game::CallFunction(const char* /*name*/) {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+bool Game::SceneFadeActive(const Scene* /*scene*/) {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+bool Game::SceneFadedOut(const Scene* /*scene*/) {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+void Game::SceneClearFadedOut(Scene* /*scene*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::SceneStartFade(Scene* /*scene*/, int /*direction*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::SceneUpdate(Scene* /*scene*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::SceneStart(Scene* /*scene*/, const char* /*node*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::SceneStopMusic(Scene* /*scene*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::SceneApplyLights(Scene* /*scene*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::SceneRenderThumbnail(Scene* /*scene*/, Bitmap& /*thumbnail*/) {
+  ReportMissingPiece(kPiece);
+}
+
+bool Game::SceneInputLocked(const Scene* /*scene*/) {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+void Game::SceneSetInputLocked(Scene* /*scene*/, bool /*locked*/) {
+  ReportMissingPiece(kPiece);
+}
+
+const char* Game::SceneId(const Scene* /*scene*/) {
+  ReportMissingPiece(kPiece);
+  return "";
+}
+
+const char* Game::SceneCurrentNode(const Scene* /*scene*/) {
+  ReportMissingPiece(kPiece);
+  return "";
+}
+
+void Game::SceneExecute(Scene* /*scene*/, ActionList* /*actions*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Game::DeleteScene(Scene* /*scene*/) {}
