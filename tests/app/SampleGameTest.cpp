@@ -1,0 +1,177 @@
+// The game on the built sample Data: its start-up reads level_03 from the level's packages, and
+// the real program, driven with keys on a virtual X server, gets past the logos, writes a
+// screenshot, makes Data\Save and quits when asked.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "AppTestKit.h"
+#include "app/Application.h"
+#include "app/GameWindow.h"
+#include "audio/SoundManager.h"
+#include "core/EpisodeInfo.h"
+#include "core/FileSystem.h"
+#include "core/InputDevice.h"
+#include "platform/Window.h"
+#include "platform/WindowClass.h"
+#include "world/Game.h"
+
+namespace {
+
+using namespace platform;
+
+const std::string kBuildDir = VORN_TEST_BINARY_DIR;
+
+bool OnPath(const char* command) {
+  return std::system(("command -v " + std::string(command) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A program folder holding a copy of the built Data (the game makes Data\Save in it).
+class SampleGame : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    std::filesystem::copy(kBuildDir + "/Data", dir_.File("Data"),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(dir_.File("Data/Save"));
+    InvalidatePathCache();
+  }
+
+  // The shell's data start-up: the file system with the system package, the languages and
+  // the episode.
+  void StartData(const char* subtitle) {
+    g_config = new Config;
+    g_FileSystem = CreateFileSystem("Data");
+    g_FileSystem->Mount("System\\system.kfl");
+    g_config->LoadLanguages();
+    std::snprintf(g_config->subtitle, sizeof(g_config->subtitle), "%s", subtitle);
+    g_episodeInfo = new EpisodeInfo;
+    g_episodeInfo->Init();
+  }
+  void StopData() {
+    delete g_episodeInfo;
+    g_episodeInfo = nullptr;
+    delete g_FileSystem;
+    g_FileSystem = nullptr;
+    delete g_config;
+    g_config = nullptr;
+  }
+};
+
+TEST_F(SampleGame, StartUpReadsLevel03sScenesWithTheNamesOfTheLanguage) {
+  struct Case {
+    const char* subtitle;
+    const char* first;
+    const char* second;
+  };
+  // "none" takes the first language of languages.xml, English.
+  const Case cases[] = {{"none", "Entrance Hall", "Walled Garden"},
+                        {"de", "Eingangshalle", "Ummauerter Garten"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subtitle);
+    StartData(c.subtitle);
+    {
+      Game game;
+      ASSERT_TRUE(game.Init("game.xml"));
+      Level* level = game.LevelAt(0);
+      ASSERT_NE(level, nullptr);
+      EXPECT_STREQ(level->Folder(), "level_03");
+      EXPECT_STREQ(level->StartScene(), "scene_01");
+      ASSERT_EQ(level->SceneCount(), 2);
+      EXPECT_STREQ(level->Scene(0).path, "scene_01");
+      EXPECT_STREQ(level->Scene(0).name, c.first);
+      EXPECT_STREQ(level->Scene(1).path, "scene_02");
+      EXPECT_STREQ(level->Scene(1).name, c.second);
+      EXPECT_TRUE(std::filesystem::is_directory(dir_.File("Data/Save")));
+    }
+    StopData();
+  }
+}
+
+TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  StartData("none");
+  ASSERT_TRUE(CreateSoundManager(nullptr));
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_NE(game.InterfaceMusic(), nullptr);
+    ASSERT_NE(game.InterfaceMusic()->sound, nullptr);
+    EXPECT_TRUE(game.InterfaceMusic()->sound->IsPlaying());
+    EXPECT_GT(game.InterfaceMusic()->sound->GetLength(), 6.0f);
+    game.StopInterfaceMusic();
+    EXPECT_FALSE(game.InterfaceMusic()->sound->IsPlaying());
+  }
+  DestroySoundManager();
+  StopData();
+}
+
+// The real renderer; on its third frame the player presses F2, and a later frame closes the
+// window the way the desktop would.
+class PlayingRenderer : public RenderDx8 {
+ public:
+  void Present() override {
+    RenderDx8::Present();
+    ++presents;
+    if (presents == 3) {
+      InputWindowProc(InputEvent{kMsgKeyDown, Game::kScreenshotKey, 0, 0});
+    } else if (presents == 6) {
+      InputWindowProc(InputEvent{kMsgKeyUp, Game::kScreenshotKey, 0, 0});
+      PushCloseEvent(g_gameWindow->handle);
+    }
+  }
+  static inline int presents = 0;
+};
+
+struct PlayingEngine : EngineFactory {
+  RenderDx8* CreateRenderer(const char*) override { return new PlayingRenderer; }
+};
+
+TEST_F(SampleGame, TheShellRunsTheGameUntilTheWindowIsClosed) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  WriteIni("[Display]\nFullScr=false\n");
+  PlayingEngine engine;
+  Application application(&engine);
+  EXPECT_EQ(application.Run(), 0);
+  EXPECT_EQ(PlayingRenderer::presents, 7) << "the frame after the close request is the last";
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.File("Data/Save")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("shot0000.bmp")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("shot0001.bmp"))) << "held F2 writes one";
+  EXPECT_EQ(g_game, nullptr);
+}
+
+// The program itself in a virtual X server of its own: Escape for the logos, F2 for a
+// screenshot, then a termination request.
+TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
+  if (!OnPath("xvfb-run") || !OnPath("xwininfo") || !OnPath("xdotool")) {
+    GTEST_SKIP() << "needs xvfb-run, xwininfo and xdotool";
+  }
+  std::filesystem::copy_file(kBuildDir + "/vorn", dir_.File("vorn"));
+  std::filesystem::permissions(dir_.File("vorn"), std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  const std::string script =
+      "cd '" + dir_.Path() +
+      "' && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' "
+      "sh -c './vorn 2> stderr.txt & pid=$!; i=0; "
+      "until xwininfo -name VORN 2>/dev/null | grep -q IsViewable; do "
+      "  i=$((i+1)); [ $i -gt 300 ] && break; sleep 0.1; done; "
+      "win=$(xdotool search --name \"^VORN$\" | head -1); "
+      "xdotool mousemove --window \"$win\" 400 300; sleep 0.3; "
+      "xdotool key Escape; sleep 0.3; xdotool key F2; i=0; "
+      "until [ -s shot0000.bmp ]; do i=$((i+1)); [ $i -gt 100 ] && break; sleep 0.1; done; "
+      "sleep 0.3; kill -TERM $pid; wait $pid; echo $? > exit.txt'";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_EQ(dir_.Read("exit.txt"), "0\n") << dir_.Read("stderr.txt");
+  const std::string shot = dir_.Read("shot0000.bmp");
+  ASSERT_GE(shot.size(), 26u) << dir_.Read("stderr.txt");
+  EXPECT_EQ(shot.substr(0, 2), "BM");
+  EXPECT_EQ(shot.size(), 54u + 800u * 600u * 3u) << "an 800 x 600 picture of 24 bits";
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("shot0001.bmp")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.File("Data/Save")));
+  EXPECT_NE(dir_.Read("VORN.ini").find("[Display]"), std::string::npos);
+}
+
+}  // namespace
