@@ -56,6 +56,7 @@ Game::~Game() {
   interfaceMusic_ = nullptr;
   DeleteScene(scene_);
   DeleteScene(parkedScene_);
+  DeleteScene(oldScene_);  // a switch in the very last frame
   DeleteCursors();
   DeleteDocuments();
   DeleteNotebook();

@@ -15,7 +15,7 @@ std::set<std::string>& Reached() {
 
 void ReportMissingPiece(const char* piece) {
   if (Reached().insert(piece).second) {
-    std::fprintf(stderr, "vorn: %s not built yet; its calls do nothing\n", piece);
+    std::fprintf(stderr, "vorn: not built yet, so nothing is done: %s\n", piece);
   }
 }
 
