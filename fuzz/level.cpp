@@ -1,6 +1,8 @@
 // level.xml and the language file of scene names: any bytes load, every text stays inside its
 // field, and each scene is found again by its own path. The input is level.xml up to the first
 // NUL byte, then the language file.
+#include "world/Level.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "MemoryStream.h"
-#include "world/Level.h"
 
 namespace {
 

@@ -9,20 +9,12 @@ constexpr const char* kPiece = "cursors";
 
 }  // namespace
 
-void Game::CreateCursors() {
-  ReportMissingPiece(kPiece);
-}
+void Game::CreateCursors() { ReportMissingPiece(kPiece); }
 
-void Game::SetMouseActive(bool /*active*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SetMouseActive(bool /*active*/) { ReportMissingPiece(kPiece); }
 
-void Game::SetCursorKind(int /*kind*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SetCursorKind(int /*kind*/) { ReportMissingPiece(kPiece); }
 
-void Game::DrawCursor() {
-  ReportMissingPiece(kPiece);
-}
+void Game::DrawCursor() { ReportMissingPiece(kPiece); }
 
 void Game::DeleteCursors() {}

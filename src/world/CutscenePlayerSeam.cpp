@@ -19,9 +19,7 @@ bool Game::CutsceneOpened() const {
   return false;
 }
 
-void Game::StartCutscene() {
-  ReportMissingPiece(kPiece);
-}
+void Game::StartCutscene() { ReportMissingPiece(kPiece); }
 
 bool Game::UpdateCutscene() {
   ReportMissingPiece(kPiece);

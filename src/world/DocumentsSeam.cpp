@@ -9,17 +9,11 @@ constexpr const char* kPiece = "documents and messages";
 
 }  // namespace
 
-void Game::LoadMessages() {
-  ReportMissingPiece(kPiece);
-}
+void Game::LoadMessages() { ReportMissingPiece(kPiece); }
 
-void Game::CreateDocuments() {
-  ReportMissingPiece(kPiece);
-}
+void Game::CreateDocuments() { ReportMissingPiece(kPiece); }
 
-void Game::AddDocument(const char* /*name*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::AddDocument(const char* /*name*/) { ReportMissingPiece(kPiece); }
 
 const char* Game::GetMessage(int /*id*/) {
   ReportMissingPiece(kPiece);

@@ -19,9 +19,9 @@ class Scene;
 
 // Which part of the adventure frame runs, from what the frame sees at its start.
 enum class FrameBranch {
-  kNormal,       // a live scene, no movie playing, no level intro
-  kMovieFade,    // the scene fades out before a movie that is opened but not started
-  kOther,        // the scene is parked, the level intro runs or a movie plays
+  kNormal,     // a live scene, no movie playing, no level intro
+  kMovieFade,  // the scene fades out before the movie the cutscene player holds
+  kOther,      // the scene is parked, the level intro runs or a movie plays
 };
 
 struct FrameConditions {
@@ -136,8 +136,7 @@ class Game : public GameServices, public EngineObject {
   void LoadObjectAnim(const char* object, const char* animation) override;
   void SetObjectCursor(const char* object, int cursorKind) override;
   void SetObjectMeshVisible(const char* object, const char* mesh, bool visible) override;
-  void SetObjectLoopAnim(const char* object, const char* animation, bool blend,
-                         bool play) override;
+  void SetObjectLoopAnim(const char* object, const char* animation, bool blend, bool play) override;
   bool RestoreObjectLoopAnim(const char* object, bool blend) override;
   void SetDialogueLoopAnim(const char* animation) override;
   bool PlayMovie(const char* name, bool fade, SoundCallback* callback, void* data) override;

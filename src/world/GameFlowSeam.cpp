@@ -20,18 +20,14 @@ bool Game::LoadGame(const char* /*path*/) {
   return false;
 }
 
-void Game::SaveGame(const char* /*path*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SaveGame(const char* /*path*/) { ReportMissingPiece(kPiece); }
 
 bool Game::Continue() {
   ReportMissingPiece(kPiece);
   return false;
 }
 
-void Game::AutoSave() {
-  ReportMissingPiece(kPiece);
-}
+void Game::AutoSave() { ReportMissingPiece(kPiece); }
 
 bool Game::StartLevel(int levelIndex) {
   if (LevelAt(levelIndex) == nullptr) return false;
@@ -44,32 +40,23 @@ bool Game::SwitchScene(const char* /*scene*/, const char* /*node*/) {
   return false;
 }
 
-void Game::OpenGameMenu() {
-  ReportMissingPiece(kPiece);
-}
+void Game::OpenGameMenu() { ReportMissingPiece(kPiece); }
 
-void Game::ReturnToMainMenu() {
-  ReportMissingPiece(kPiece);
-}
+void Game::ReturnToMainMenu() { ReportMissingPiece(kPiece); }
 
-void Game::ResumeGame() {
-  ReportMissingPiece(kPiece);
-}
+void Game::ResumeGame() { ReportMissingPiece(kPiece); }
 
 bool Game::StartBoardGame() {
   ReportMissingPiece(kPiece);
   return false;
 }
 
-void Game::QuitToMainMenu() {
-  ReportMissingPiece(kPiece);
-}
+void Game::QuitToMainMenu() { ReportMissingPiece(kPiece); }
 
-void Game::EndGame() {
-  ReportMissingPiece(kPiece);
-}
+void Game::EndGame() { ReportMissingPiece(kPiece); }
 
-bool Game::StartMovie(const char* /*name*/, bool /*fade*/, SoundCallback* /*callback*/, void* /*data*/) {
+bool Game::StartMovie(const char* /*name*/, bool /*fade*/, SoundCallback* /*callback*/,
+                      void* /*data*/) {
   ReportMissingPiece(kPiece);
   return false;
 }

@@ -15,28 +15,23 @@ bool Game::CreateGui() {
   return true;
 }
 
-void Game::MakeActive(ScreenSet /*set*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::MakeActive(ScreenSet /*set*/) { ReportMissingPiece(kPiece); }
 
 bool Game::IsActive(ScreenSet /*set*/) const {
   ReportMissingPiece(kPiece);
   return false;
 }
 
-void Game::PushScreen(ScreenSet /*set*/, const char* /*screen*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::PushScreen(ScreenSet /*set*/, const char* /*screen*/) { ReportMissingPiece(kPiece); }
 
-void Game::PopScreen(ScreenSet /*set*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::PopScreen(ScreenSet /*set*/) { ReportMissingPiece(kPiece); }
 
 void Game::OpenScreen(ScreenSet /*set*/, const char* /*screen*/, const char* /*argument*/) {
   ReportMissingPiece(kPiece);
 }
 
-void Game::SendScreenMessage(ScreenSet /*set*/, const char* /*screen*/, int /*code*/, int /*a*/, const void* /*p*/) {
+void Game::SendScreenMessage(ScreenSet /*set*/, const char* /*screen*/, int /*code*/, int /*a*/,
+                             const void* /*p*/) {
   ReportMissingPiece(kPiece);
 }
 
@@ -44,12 +39,8 @@ void Game::SendCurrentMessage(ScreenSet /*set*/, int /*code*/, int /*a*/, const 
   ReportMissingPiece(kPiece);
 }
 
-void Game::Begin2D() {
-  ReportMissingPiece(kPiece);
-}
+void Game::Begin2D() { ReportMissingPiece(kPiece); }
 
-void Game::UpdateGui() {
-  ReportMissingPiece(kPiece);
-}
+void Game::UpdateGui() { ReportMissingPiece(kPiece); }
 
 void Game::DeleteGui() {}

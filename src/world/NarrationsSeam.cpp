@@ -14,14 +14,8 @@ Narration* Game::SetNarrationPlayed(const char* /*name*/, bool /*played*/) {
   return nullptr;
 }
 
-void Game::StopNarration() {
-  ReportMissingPiece(kPiece);
-}
+void Game::StopNarration() { ReportMissingPiece(kPiece); }
 
-void Level::LoadNarrations(const char* /*file*/) {
-  ReportMissingPiece(kPiece);
-}
+void Level::LoadNarrations(const char* /*file*/) { ReportMissingPiece(kPiece); }
 
-void Level::ReloadNarrationTexts() {
-  ReportMissingPiece(kPiece);
-}
+void Level::ReloadNarrationTexts() { ReportMissingPiece(kPiece); }

@@ -9,8 +9,6 @@ constexpr const char* kPiece = "the notebook";
 
 }  // namespace
 
-void Game::CreateNotebook(const char* /*firstLevelFolder*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::CreateNotebook(const char* /*firstLevelFolder*/) { ReportMissingPiece(kPiece); }
 
 void Game::DeleteNotebook() {}

@@ -35,34 +35,22 @@ bool Game::SetObjectVisible(const char* /*name*/, bool /*visible*/) {
   return false;
 }
 
-void Game::FadeOutSoundtrack() {
-  ReportMissingPiece(kPiece);
-}
+void Game::FadeOutSoundtrack() { ReportMissingPiece(kPiece); }
 
-void Game::FadeInSoundtrack() {
-  ReportMissingPiece(kPiece);
-}
+void Game::FadeInSoundtrack() { ReportMissingPiece(kPiece); }
 
-void Game::PauseMusic() {
-  ReportMissingPiece(kPiece);
-}
+void Game::PauseMusic() { ReportMissingPiece(kPiece); }
 
-void Game::ResumeMusic() {
-  ReportMissingPiece(kPiece);
-}
+void Game::ResumeMusic() { ReportMissingPiece(kPiece); }
 
 bool Game::IsMusicPaused() {
   ReportMissingPiece(kPiece);
   return false;
 }
 
-void Game::TriggerAurora(const char* /*name*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::TriggerAurora(const char* /*name*/) { ReportMissingPiece(kPiece); }
 
-void Game::RestartMusic() {
-  ReportMissingPiece(kPiece);
-}
+void Game::RestartMusic() { ReportMissingPiece(kPiece); }
 
 void Game::PlayObjectAnim(const char* /*object*/, const char* /*animation*/, bool /*blend*/) {
   ReportMissingPiece(kPiece);
@@ -80,7 +68,8 @@ void Game::SetObjectMeshVisible(const char* /*object*/, const char* /*mesh*/, bo
   ReportMissingPiece(kPiece);
 }
 
-void Game::SetObjectLoopAnim(const char* /*object*/, const char* /*animation*/, bool /*blend*/, bool /*play*/) {
+void Game::SetObjectLoopAnim(const char* /*object*/, const char* /*animation*/, bool /*blend*/,
+                             bool /*play*/) {
   ReportMissingPiece(kPiece);
 }
 
@@ -109,29 +98,17 @@ bool Game::SceneFadedOut(const Scene* /*scene*/) {
   return false;
 }
 
-void Game::SceneClearFadedOut(Scene* /*scene*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SceneClearFadedOut(Scene* /*scene*/) { ReportMissingPiece(kPiece); }
 
-void Game::SceneStartFade(Scene* /*scene*/, int /*direction*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SceneStartFade(Scene* /*scene*/, int /*direction*/) { ReportMissingPiece(kPiece); }
 
-void Game::SceneUpdate(Scene* /*scene*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SceneUpdate(Scene* /*scene*/) { ReportMissingPiece(kPiece); }
 
-void Game::SceneStart(Scene* /*scene*/, const char* /*node*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SceneStart(Scene* /*scene*/, const char* /*node*/) { ReportMissingPiece(kPiece); }
 
-void Game::SceneStopMusic(Scene* /*scene*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SceneStopMusic(Scene* /*scene*/) { ReportMissingPiece(kPiece); }
 
-void Game::SceneApplyLights(Scene* /*scene*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SceneApplyLights(Scene* /*scene*/) { ReportMissingPiece(kPiece); }
 
 void Game::SceneRenderThumbnail(Scene* /*scene*/, Bitmap& /*thumbnail*/) {
   ReportMissingPiece(kPiece);
@@ -142,9 +119,7 @@ bool Game::SceneInputLocked(const Scene* /*scene*/) {
   return false;
 }
 
-void Game::SceneSetInputLocked(Scene* /*scene*/, bool /*locked*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SceneSetInputLocked(Scene* /*scene*/, bool /*locked*/) { ReportMissingPiece(kPiece); }
 
 const char* Game::SceneId(const Scene* /*scene*/) {
   ReportMissingPiece(kPiece);
@@ -156,8 +131,6 @@ const char* Game::SceneCurrentNode(const Scene* /*scene*/) {
   return "";
 }
 
-void Game::SceneExecute(Scene* /*scene*/, ActionList* /*actions*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SceneExecute(Scene* /*scene*/, ActionList* /*actions*/) { ReportMissingPiece(kPiece); }
 
 void Game::DeleteScene(Scene* /*scene*/) {}

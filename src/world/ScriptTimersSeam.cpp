@@ -9,13 +9,9 @@ constexpr const char* kPiece = "script timers";
 
 }  // namespace
 
-void Game::CreateScriptTimers() {
-  ReportMissingPiece(kPiece);
-}
+void Game::CreateScriptTimers() { ReportMissingPiece(kPiece); }
 
-void Game::PollScriptTimers() {
-  ReportMissingPiece(kPiece);
-}
+void Game::PollScriptTimers() { ReportMissingPiece(kPiece); }
 
 void Game::CancelScriptTimers() {}
 

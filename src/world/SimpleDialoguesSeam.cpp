@@ -9,14 +9,8 @@ constexpr const char* kPiece = "simple dialogues";
 
 }  // namespace
 
-void Game::HideSimpleDialogue() {
-  ReportMissingPiece(kPiece);
-}
+void Game::HideSimpleDialogue() { ReportMissingPiece(kPiece); }
 
-void Level::LoadSimpleDialogues(XmlElement /*element*/) {
-  ReportMissingPiece(kPiece);
-}
+void Level::LoadSimpleDialogues(XmlElement /*element*/) { ReportMissingPiece(kPiece); }
 
-void Level::ReloadSimpleDialogueTexts() {
-  ReportMissingPiece(kPiece);
-}
+void Level::ReloadSimpleDialogueTexts() { ReportMissingPiece(kPiece); }

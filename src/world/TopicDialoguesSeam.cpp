@@ -13,31 +13,19 @@ void Game::StartDialogue(const char* /*name*/, const char* /*object*/, const cha
   ReportMissingPiece(kPiece);
 }
 
-void Game::SelectDialogueOption(int /*index*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SelectDialogueOption(int /*index*/) { ReportMissingPiece(kPiece); }
 
-void Game::SetDialogueLoopAnim(const char* /*animation*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SetDialogueLoopAnim(const char* /*animation*/) { ReportMissingPiece(kPiece); }
 
 bool Game::IsDialogueActive() {
   ReportMissingPiece(kPiece);
   return false;
 }
 
-void Game::UpdateTopicDialogue() {
-  ReportMissingPiece(kPiece);
-}
+void Game::UpdateTopicDialogue() { ReportMissingPiece(kPiece); }
 
-void Game::StopTopicDialogue() {
-  ReportMissingPiece(kPiece);
-}
+void Game::StopTopicDialogue() { ReportMissingPiece(kPiece); }
 
-void Level::LoadTopicDialogues(XmlElement /*element*/) {
-  ReportMissingPiece(kPiece);
-}
+void Level::LoadTopicDialogues(XmlElement /*element*/) { ReportMissingPiece(kPiece); }
 
-void Level::ReloadTopicDialogueTexts() {
-  ReportMissingPiece(kPiece);
-}
+void Level::ReloadTopicDialogueTexts() { ReportMissingPiece(kPiece); }

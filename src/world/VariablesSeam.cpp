@@ -14,9 +14,7 @@ Variable* Game::SetVariable(const char* /*name*/, int /*value*/) {
   return nullptr;
 }
 
-void Game::SetClass(const char* /*className*/, int /*value*/) {
-  ReportMissingPiece(kPiece);
-}
+void Game::SetClass(const char* /*className*/, int /*value*/) { ReportMissingPiece(kPiece); }
 
 int Game::GetVariable(const char* /*name*/) {
   ReportMissingPiece(kPiece);
@@ -28,6 +26,4 @@ bool Game::ClassHasValue(const char* /*className*/, int /*value*/) {
   return false;
 }
 
-void Level::LoadVariables(const char* /*file*/) {
-  ReportMissingPiece(kPiece);
-}
+void Level::LoadVariables(const char* /*file*/) { ReportMissingPiece(kPiece); }

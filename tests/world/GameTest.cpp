@@ -51,9 +51,15 @@ TEST_F(GameStart, MountsEachLevelsPackagesAndUpdatesUntilOneIsMissing) {
        {"level_03\\update_de_01.kfl", "level_03\\update_de_02.kfl"},
        {"level_03\\level_03.kfl", "level_03\\level_03_de.kfl", "level_03\\update_01.kfl",
         "level_03\\update_de_01.kfl", "level_03\\update_de_02.kfl", "level_03\\update_de_03.kfl"}},
-      {"no language at all", "<languages/>", "none", {},
+      {"no language at all",
+       "<languages/>",
+       "none",
+       {},
        {"level_03\\level_03.kfl", "level_03\\update_01.kfl"}},
-      {"a suffix that is no plain name", enDe, "..\\en", {},
+      {"a suffix that is no plain name",
+       enDe,
+       "..\\en",
+       {},
        {"level_03\\level_03.kfl", "level_03\\update_01.kfl"}},
   };
   for (const Case& c : cases) {
@@ -127,7 +133,7 @@ TEST(InfoSave, ByteEighteenIsTheLevelAndByteNineteenContinuesOnlyWhenOne) {
     bool readable, expectedFlag;
   };
   const Case cases[] = {
-      {34, 7, 1, true, true}, {34, 200, 0, true, false}, {34, 0, 2, true, false},
+      {34, 7, 1, true, true},   {34, 200, 0, true, false}, {34, 0, 2, true, false},
       {33, 7, 1, false, false}, {0, 0, 0, false, false},
   };
   for (const Case& c : cases) {
@@ -238,10 +244,10 @@ TEST(FrameBranch, TheMovieFadeIsTestedBeforeTheNormalFrame) {
   using B = FrameBranch;
   const Case cases[] = {
       {true, false, false, false, false, B::kNormal},
-      {true, false, false, true, false, B::kNormal},  // a scene fade of its own
+      {true, false, false, true, false, B::kNormal},    // a scene fade of its own
       {true, false, true, true, false, B::kMovieFade},  // both would match: the fade wins
-      {true, false, true, false, false, B::kNormal},  // opened, fade not started yet
-      {true, true, false, false, false, B::kOther},   // the movie plays
+      {true, false, true, false, false, B::kNormal},    // opened, fade not started yet
+      {true, true, false, false, false, B::kOther},     // the movie plays
       {true, true, false, true, false, B::kMovieFade},
       {true, false, false, false, true, B::kOther},  // the level intro
       {true, false, true, true, true, B::kMovieFade},

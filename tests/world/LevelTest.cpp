@@ -94,7 +94,8 @@ TEST_F(LevelFile, TwoLevelsKeepTheirOwnRecords) {
 TEST(LevelScenes, TheLookUpByIdIgnoresLetterCaseAndTakesTheFirstMatch) {
   Level level;
   TextStream xml(
-      "<level><scenes><scene name=\"One\" path=\"Scene_01\"/><scene name=\"Two\" path=\"scene_02\"/>"
+      "<level><scenes><scene name=\"One\" path=\"Scene_01\"/><scene name=\"Two\" "
+      "path=\"scene_02\"/>"
       "<scene name=\"Again\" path=\"SCENE_01\"/></scenes></level>");
   level.Load(xml, "none");
   ASSERT_NE(level.FindScene("scene_01"), nullptr);

@@ -37,8 +37,9 @@ class GameFolderTest : public ::testing::Test {
     fileSystem_ = new MountLoggingFileSystem((dir_.Path() + "/Data\\").c_str());
     g_FileSystem = fileSystem_;
     g_config = new Config;
-    SetLanguages("<languages><language suffix=\"en\" audio=\"true\"/>"
-                 "<language suffix=\"de\"/></languages>");
+    SetLanguages(
+        "<languages><language suffix=\"en\" audio=\"true\"/>"
+        "<language suffix=\"de\"/></languages>");
     g_episodeInfo = new EpisodeInfo;
     g_episodeInfo->Init();
   }
