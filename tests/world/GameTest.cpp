@@ -22,7 +22,7 @@ namespace {
 using Mounts = std::vector<std::string>;
 
 const char* const kSampleLevel =
-    "<level><scenes><scene name=\"Hall\" path=\"scene_01\"/><scene name=\"Garden\" "
+    "<level><scenes><scene name=\"Hall\" path=\"scene_01\"/><scene name=\"Walled Garden\" "
     "path=\"scene_02\"/></scenes><start scene=\"scene_01\"/></level>";
 
 class GameStart : public GameFolderTest {};
@@ -90,7 +90,7 @@ TEST_F(GameStart, ReadsTheLevelMakesDataSaveAndPublishesItself) {
     EXPECT_STREQ(level->StartScene(), "scene_01");
     ASSERT_EQ(level->SceneCount(), 2);
     EXPECT_STREQ(level->Scene(0).name, "Entrance");
-    EXPECT_STREQ(level->Scene(1).name, "Garden");
+    EXPECT_STREQ(level->Scene(1).name, "Walled Garden");
   }
   EXPECT_EQ(g_game, nullptr);
 }
@@ -175,7 +175,7 @@ TEST_F(Services, DisplayNamesReplaceBothTextsOnlyWhenLevelAndSceneExist) {
     const char* expectedScene;
   };
   const Case cases[] = {
-      {"LEVEL_03", "Scene_02", "Varesk", "Garden"},
+      {"LEVEL_03", "Scene_02", "Varesk", "Walled Garden"},
       {"level_03", "scene_07", "level_03", "scene_07"},
       {"level_04", "scene_01", "level_04", "scene_01"},
   };
