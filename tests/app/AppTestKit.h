@@ -7,36 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ProgramFolderTest.h"
 #include "RenderDX8/RenderDx8.h"
-#include "TempDir.h"
 #include "app/EngineFactory.h"
 #include "core/Config.h"
-#include "platform/Paths.h"
-
-// Runs the test with a fresh, empty program folder: VORN.ini and Data are looked for there.
-class ProgramFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    savedFolder_ = platform::ProgramFolder();
-    platform::SetProgramFolder(dir_.Path() + "/");
-    platform::InvalidatePathCache();
-  }
-  void TearDown() override {
-    platform::SetProgramFolder(savedFolder_);
-    platform::InvalidatePathCache();
-  }
-
-  void WriteIni(const std::string& text) {
-    dir_.Write("VORN.ini", text);
-    platform::InvalidatePathCache();
-  }
-  bool IniWritten() const { return !dir_.Read("VORN.ini").empty(); }
-
-  TempDir dir_;
-
- private:
-  std::string savedFolder_;
-};
 
 using Log = std::vector<std::string>;
 

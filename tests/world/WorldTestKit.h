@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "ProgramFolderTest.h"
 #include "TextStream.h"
 #include "core/Config.h"
 #include "core/EpisodeInfo.h"
@@ -28,12 +28,10 @@ class MountLoggingFileSystem : public FileSystem {
   std::set<std::string> present;
 };
 
-class GameFolderTest : public ::testing::Test {
+class GameFolderTest : public ProgramFolderTest {
  protected:
   void SetUp() override {
-    savedFolder_ = platform::ProgramFolder();
-    platform::SetProgramFolder(dir_.Path() + "/");
-    platform::InvalidatePathCache();
+    ProgramFolderTest::SetUp();
     fileSystem_ = new MountLoggingFileSystem((dir_.Path() + "/Data\\").c_str());
     g_FileSystem = fileSystem_;
     g_config = new Config;
@@ -50,8 +48,7 @@ class GameFolderTest : public ::testing::Test {
     g_config = nullptr;
     delete fileSystem_;
     g_FileSystem = nullptr;
-    platform::SetProgramFolder(savedFolder_);
-    platform::InvalidatePathCache();
+    ProgramFolderTest::TearDown();
   }
 
   void SetLanguages(const std::string& xml) {
@@ -64,9 +61,5 @@ class GameFolderTest : public ::testing::Test {
     platform::InvalidatePathCache();
   }
 
-  TempDir dir_;
   MountLoggingFileSystem* fileSystem_ = nullptr;
-
- private:
-  std::string savedFolder_;
 };
