@@ -1,6 +1,7 @@
 #include "app/EngineFactory.h"
 
 #include "RenderDX8/RenderDx8.h"
+#include "app/IntroPlayer.h"
 #include "audio/SoundManager.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
@@ -27,13 +28,24 @@ bool EngineFactory::CreateSoundManager(platform::WindowHandle* window) {
 
 void EngineFactory::DeleteSoundManager() { ::DestroySoundManager(); }
 
-bool EngineFactory::StartIntro() { return true; }
+bool EngineFactory::StartIntro() {
+  DeleteIntro();
+  intro_ = new IntroPlayer;
+  return intro_->Start();
+}
 
-bool EngineFactory::HasIntro() { return false; }
+bool EngineFactory::HasIntro() { return intro_ != nullptr; }
 
-bool EngineFactory::UpdateIntro() { return false; }
+bool EngineFactory::UpdateIntro() {
+  if (intro_ == nullptr) return false;
+  intro_->Update();
+  return !intro_->IsFinished();
+}
 
-void EngineFactory::DeleteIntro() {}
+void EngineFactory::DeleteIntro() {
+  delete intro_;
+  intro_ = nullptr;
+}
 
 bool EngineFactory::CreateGame(const char* /*gameFile*/) { return true; }
 

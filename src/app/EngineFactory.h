@@ -7,6 +7,7 @@
 namespace platform {
 struct WindowHandle;
 }
+class IntroPlayer;
 class RenderDx8;
 
 class EngineFactory {
@@ -37,4 +38,7 @@ class EngineFactory {
   // One adventure frame; false ends the program.
   virtual bool UpdateGame();
   virtual void DeleteGame();
+
+ private:
+  IntroPlayer* intro_ = nullptr;
 };
