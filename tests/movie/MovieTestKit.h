@@ -190,6 +190,8 @@ class ManualClockPlayer : public MoviePlayer {
     int counter, index, block;
   };
   std::vector<Shown> shown;
+  bool keepPictures = false;
+  std::vector<std::string> pictures;  // each drawn picture's bytes, with keepPictures
   int LastShown() const { return shown.empty() ? -1 : shown.back().index; }
   using MoviePlayer::AudioSource;
   using MoviePlayer::DisplayBlock;
@@ -207,6 +209,10 @@ class ManualClockPlayer : public MoviePlayer {
   }
   void Draw() override {
     shown.push_back({FrameCounter(), IndexOf(Picture()), DisplayBlock()});
+    if (keepPictures) {
+      pictures.emplace_back(reinterpret_cast<const char*>(Picture().Pixels()),
+                            static_cast<size_t>(Picture().Pitch()) * Picture().Height());
+    }
     MoviePlayer::Draw();
   }
 
