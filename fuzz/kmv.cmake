@@ -10,7 +10,7 @@ add_custom_command(
   COMMAND convert -size 32x16 xc:navy -fill yellow -draw "rectangle 12,2 22,12" -type TrueColor
           BMP3:${kmv_work}/b.bmp
   COMMAND sox -q -n -r 44100 -c 1 ${kmv_work}/t.wav synth 0.1 sine 440
-  COMMAND lame --quiet -m m -b 32 ${kmv_work}/t.wav ${kmv_work}/t.mp3
+  COMMAND lame --quiet -m m -b 64 --resample 44.1 ${kmv_work}/t.wav ${kmv_work}/t.mp3
   COMMAND kmvpack -block 2 ${kmv_corpus}/blocks.kmv ${kmv_work}/t.mp3 ${kmv_work}/a.bmp
           ${kmv_work}/b.bmp ${kmv_work}/a.bmp ${kmv_work}/b.bmp ${kmv_work}/a.bmp
   COMMAND kmvpack -fps 10 ${kmv_corpus}/one.kmv ${kmv_work}/t.mp3 ${kmv_work}/b.bmp

@@ -55,6 +55,12 @@ class FastPlayer : public MoviePlayer {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Pictures of up to 16383 x 16383 are legal and take gigabytes in the decoder: keep the
+  // fuzzer to a million pixels so that it stays within its memory limit.
+  if (size >= 9 && static_cast<size_t>(data[5] | data[6] << 8) * (data[7] | data[8] << 8) >
+                       (size_t{1} << 20)) {
+    return 0;
+  }
   static const std::string path = "/tmp/fuzz-kmv-" + std::to_string(getpid()) + ".kmv";
   platform::SetTimeSource(&g_clock);
   std::FILE* f = std::fopen(path.c_str(), "wb");

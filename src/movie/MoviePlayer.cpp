@@ -1,6 +1,7 @@
 #include "movie/MoviePlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "RenderDX8/RenderDx8.h"
@@ -243,9 +244,12 @@ void MoviePlayer::Update() {
   }
 
   const int frameCount = header_.frameCount;
-  int due = static_cast<int>(stopwatch_.Elapsed() / frameTime_) + 1;
-  due = std::min(due, frameCounter_ + header_.fps / 2);
-  due = std::max(due, frameCounter_ + 1);
+  // In wide numbers: a rate of millions of frames a second must not overflow the count.
+  const double late = std::floor(stopwatch_.Elapsed() / frameTime_) + 1.0;
+  const long long most = static_cast<long long>(frameCounter_) + header_.fps / 2;
+  int due = static_cast<int>(std::clamp(std::min(late, static_cast<double>(most)),
+                                        static_cast<double>(frameCounter_) + 1.0,
+                                        static_cast<double>(frameCount)));
   nextDue_ = static_cast<float>(due) * frameTime_;
   do {
     ++frameCounter_;

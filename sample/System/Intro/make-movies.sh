@@ -20,7 +20,7 @@ jingle() {
   local out=$1
   shift
   sox -q -n -r 44100 -c 1 "$work/jingle.wav" synth 3 "$@" fade q 0.05 3 1.2 gain -8
-  lame --quiet -m m -b 64 "$work/jingle.wav" "$out"
+  lame --quiet -m m -b 64 --resample 44.1 "$work/jingle.wav" "$out"
 }
 
 if stale publisher.kmv; then
