@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "core/Bitmap.h"
+#include "core/LittleEndian.h"
 #include "core/Stream.h"
-#include "graphics/LittleEndian.h"
 
 bool KmvHeader::Read(Stream& file) {
   unsigned char bytes[kmv::kHeaderSize];

@@ -8,8 +8,8 @@
 #include "RenderDX8/RendererGlobal.h"
 #include "RenderDX8/TextureDx8.h"
 #include "audio/Sound.h"
+#include "core/LittleEndian.h"
 #include "core/ScopedLock.h"
-#include "graphics/LittleEndian.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -6,8 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MovieTestKit.h"
-#include "core/ScopedLock.h"
-#include "graphics/LittleEndian.h"
+#include "core/LittleEndian.h"
 
 namespace {
 
