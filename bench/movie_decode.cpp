@@ -14,8 +14,8 @@
 
 #include "../tools/kmvpack/KmvWriter.h"
 #include "RenderDX8/RendererGlobal.h"
+#include "QuietSound.h"
 #include "RendererWindow.h"
-#include "audio/Sound.h"
 #include "core/Math.h"
 #include "movie/MoviePlayer.h"
 #include "movie/VideoDecoder.h"
@@ -26,27 +26,6 @@ namespace {
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kFrames = 75;
-
-class SilentSound : public Sound {
- public:
-  SilentSound() : Sound(nullptr) {}
-  int LoadFromStream(Stream* stream) override { return stream->Size() > 0 ? 0 : 1; }
-  int LoadFromSource(PcmSource* source) override {
-    delete source;
-    return 0;
-  }
-  void Unload() override { playing_ = false; }
-  void Play(bool) override { playing_ = true; }
-  void Stop() override { playing_ = false; }
-  void Resume() override {}
-  bool IsPlaying() override { return playing_; }
-  bool IsActive() override { return playing_; }
-  float GetLength() override { return 0.0f; }
-  void SetPanning(int) override {}
-
- private:
-  bool playing_ = false;
-};
 
 platform::ManualTimeSource g_clock;
 
@@ -132,7 +111,7 @@ int main() {
   window.renderer->SetRenderState(kStateDepthTest, 0);
   window.renderer->SetRenderState(kStateLighting, 0);
   platform::SetTimeSource(&g_clock);
-  SilentSound sound;
+  QuietSound sound;
   double playMs = 0.0, updateMs = 0.0;
   int shown = 0;
   {

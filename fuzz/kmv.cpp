@@ -11,32 +11,11 @@
 #include <string>
 #include <thread>
 
-#include "audio/Sound.h"
+#include "QuietSound.h"
 #include "movie/MoviePlayer.h"
 #include "platform/Clock.h"
 
 namespace {
-
-class QuietSound : public Sound {
- public:
-  QuietSound() : Sound(nullptr) {}
-  int LoadFromStream(Stream* stream) override { return stream->Size() > 0 ? 0 : 1; }
-  int LoadFromSource(PcmSource* source) override {
-    delete source;
-    return 0;
-  }
-  void Unload() override { playing_ = false; }
-  void Play(bool) override { playing_ = true; }
-  void Stop() override { playing_ = false; }
-  void Resume() override {}
-  bool IsPlaying() override { return playing_; }
-  bool IsActive() override { return playing_; }
-  float GetLength() override { return 0.0f; }
-  void SetPanning(int) override {}
-
- private:
-  bool playing_ = false;
-};
 
 platform::ManualTimeSource g_clock;
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the movie tests share: movies written by the same writer as kmvpack, a soundtrack of
-// MPEG audio silence, a sound that plays as the test says, and a player whose 1 ms waits make
-// a manual clock pass instead of real time.
+// MPEG audio silence, and a player whose 1 ms waits make a manual clock pass instead of real
+// time.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "../../tools/kmvpack/KmvWriter.h"
+#include "QuietSound.h"
 #include "TempDir.h"
-#include "audio/Sound.h"
 #include "movie/MoviePlayer.h"
 #include "platform/Clock.h"
 
@@ -133,37 +133,7 @@ inline double Psnr(const Bitmap& got, const std::string& wanted) {
   return 10.0 * std::log10(255.0 * 255.0 / (sum / double(n)));
 }
 
-// A sound that accepts any non-empty track and plays as the test says: `active` is what
-// IsActive reports while playing; without a voice it never plays.
-class FakeSound : public Sound {
- public:
-  FakeSound() : Sound(nullptr) {}
-  int LoadFromStream(Stream* stream) override {
-    loads++;
-    return stream->Size() > 0 ? 0 : 1;
-  }
-  int LoadFromSource(PcmSource* source) override {
-    delete source;
-    return 0;
-  }
-  void Unload() override { playing = false; }
-  void Play(bool) override {
-    plays++;
-    playing = hasVoice;
-  }
-  void Stop() override { playing = false; }
-  void Resume() override {}
-  bool IsPlaying() override { return playing; }
-  bool IsActive() override { return playing && active; }
-  float GetLength() override { return 0.0f; }
-  void SetPanning(int) override {}
-
-  bool hasVoice = true;
-  bool active = true;
-  bool playing = false;
-  int plays = 0;
-  int loads = 0;
-};
+using FakeSound = QuietSound;
 
 // The time every clock of the process reads while a test runs.
 class ManualClock {
