@@ -100,7 +100,7 @@ int main() {
   const double decodeMs = Milliseconds(Clock::now() - decodeStart) / kFrames;
 
   RendererWindow window;
-  if (!window.Open()) {
+  if (!window.Open(DisplayDesc(), RendererWindow::kUnpaced)) {
     std::printf("movie_decode: %s\n", window.error.c_str());
     return 1;
   }

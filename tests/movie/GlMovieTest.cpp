@@ -20,7 +20,7 @@ class GlMovie : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::VideoAvailable()) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(window_.Open()) << window_.error;
+    ASSERT_TRUE(window_.Open(DisplayDesc(), RendererWindow::kUnpaced)) << window_.error;
     g_renderer = window_.renderer;
     RenderDx8* r = window_.renderer;
     r->SetRenderState(kStateLighting, 0);
