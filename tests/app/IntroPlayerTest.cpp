@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppTestKit.h"
+#include "KflFixture.h"
 #include "app/Application.h"
 #include "app/IntroPlayer.h"
 #include "core/DiskFile.h"
@@ -189,17 +190,21 @@ TEST_F(Intro, AFirstMovieThatDoesNotOpenFailsTheStart) {
   }
 }
 
-// The real program parts on an empty Data folder: the studio movie is missing, start-up ends,
-// and the configuration is saved all the same.
+// The real program parts on a Data folder without movies: the studio movie is missing, start-up
+// ends with a failure, and the configuration is saved all the same.
 TEST_F(Intro, WithoutTheStudioMovieTheProgramEndsAndStillSavesItsConfiguration) {
   if (!platform::VideoAvailable()) GTEST_SKIP() << "no display";
   delete g_FileSystem;  // the program mounts its own
   g_FileSystem = nullptr;
   g_inputDevice = nullptr;
   WriteIni("[Display]\nFullScr=false\n");
+  std::string error;
+  ASSERT_TRUE(WriteKfl(dir_.File("Data/System/system.kfl"), "system", {{"a.txt", "a"}}, &error))
+      << error;
+  platform::InvalidatePathCache();
   EngineFactory factory;
   Application application(&factory);
-  EXPECT_EQ(application.Run(), 0);
+  EXPECT_EQ(application.Run(), 1);
   EXPECT_FALSE(factory.HasIntro());
   EXPECT_NE(dir_.Read("VORN.ini").find("[SOUND]"), std::string::npos);
 }
