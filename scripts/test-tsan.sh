@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The audio tests built with ThreadSanitizer: the refill threads, the mixer and the main thread
-# share the audio system, and any unguarded access fails the run.
+# The audio and movie tests built with ThreadSanitizer: the refill threads, the mixer and the main
+# thread share the audio system, a movie's reader thread hands blocks to the main thread, and any
+# unguarded access fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -12,3 +13,5 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 SDL_AUDIODRIVER=dummy ./tests/audio_tests
 SDL_AUDIODRIVER=dummy ./tests/platform_tests --gtest_filter='SoundMixer*'
 ./tests/core_tests --gtest_filter='ScopedLock*'
+# The movie player's reader thread against the main thread, without the display tests.
+SDL_AUDIODRIVER=dummy ./tests/movie_tests --gtest_filter='-GlMovie*'

@@ -1,6 +1,7 @@
 #include "app/EngineFactory.h"
 
 #include "RenderDX8/RenderDx8.h"
+#include "app/IntroPlayer.h"
 #include "audio/SoundManager.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
@@ -28,18 +29,24 @@ bool EngineFactory::CreateSoundManager(platform::WindowHandle* window) {
 
 void EngineFactory::DeleteSoundManager() { ::DestroySoundManager(); }
 
-// Until the logo movies can be played, the intro holds none: it ends on its first frame, and
-// the shell then makes the Game as it does after the last logo.
 bool EngineFactory::StartIntro() {
-  introStarted_ = true;
-  return true;
+  DeleteIntro();
+  intro_ = new IntroPlayer;
+  return intro_->Start();
 }
 
-bool EngineFactory::HasIntro() { return introStarted_; }
+bool EngineFactory::HasIntro() { return intro_ != nullptr; }
 
-bool EngineFactory::UpdateIntro() { return false; }
+bool EngineFactory::UpdateIntro() {
+  if (intro_ == nullptr) return false;
+  intro_->Update();
+  return !intro_->IsFinished();
+}
 
-void EngineFactory::DeleteIntro() { introStarted_ = false; }
+void EngineFactory::DeleteIntro() {
+  delete intro_;
+  intro_ = nullptr;
+}
 
 bool EngineFactory::CreateGame(const char* gameFile) {
   DeleteGame();

@@ -8,6 +8,7 @@ namespace platform {
 struct WindowHandle;
 }
 class Game;
+class IntroPlayer;
 class RenderDx8;
 
 class EngineFactory {
@@ -40,6 +41,6 @@ class EngineFactory {
   virtual void DeleteGame();
 
  private:
-  bool introStarted_ = false;
+  IntroPlayer* intro_ = nullptr;
   Game* game_ = nullptr;
 };

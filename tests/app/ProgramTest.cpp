@@ -1,5 +1,5 @@
-// The real program on the sample Data: it opens its window, draws, and quits cleanly when the
-// window is closed, leaving VORN.ini behind.
+// The real program on the sample Data: it opens its window, shows the first logo movie, and
+// quits cleanly when the window is closed, leaving VORN.ini behind.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,8 @@ class ClosingRenderer : public RenderDx8 {
     shown = IsWindowShown(g_gameWindow->handle);
     active = g_gameWindow->active;
     GetClientRect(g_gameWindow->handle, &clientX, &clientY, &clientWidth, &clientHeight);
-    device()->ReadPresented(400, 300, 1, 1, &centre);
+    device()->ReadPresented(50, 300, 1, 1, &logo);
+    device()->ReadPresented(400, 50, 1, 1, &above);
     PushCloseEvent(g_gameWindow->handle);
     PushCloseEvent(g_gameWindow->handle);
   }
@@ -38,7 +39,8 @@ class ClosingRenderer : public RenderDx8 {
   static inline bool shown = false;
   static inline bool active = false;
   static inline int clientX = 0, clientY = 0, clientWidth = 0, clientHeight = 0;
-  static inline GfxColor centre = 0x12345678u;
+  static inline GfxColor logo = 0x12345678u;
+  static inline GfxColor above = 0x12345678u;
 };
 
 struct RealEngine : EngineFactory {
@@ -54,7 +56,7 @@ class Program : public ProgramFolderTest {
   }
 };
 
-TEST_F(Program, OpensACentredWindowDrawsBlackAndQuitsOnClose) {
+TEST_F(Program, OpensACentredWindowShowsThePublisherLogoAndQuitsOnClose) {
   WriteIni("[Display]\nFullScr=false\n");
   RealEngine engine;
   Application application(&engine);
@@ -73,7 +75,10 @@ TEST_F(Program, OpensACentredWindowDrawsBlackAndQuitsOnClose) {
   // The whole window, title bar included, is centred; its client area sits lower by half
   // the caption.
   EXPECT_NEAR(ClosingRenderer::clientY + 300, screenHeight / 2, GetSystemMetric(kSmCyCaption));
-  EXPECT_EQ(ClosingRenderer::centre & 0x00FFFFFFu, 0u);
+  // The publisher's blue field fills the middle of the screen, black above it.
+  EXPECT_GT(ClosingRenderer::logo & 0xFFu, 0x60u) << std::hex << ClosingRenderer::logo;
+  EXPECT_LT(ClosingRenderer::logo >> 16 & 0xFFu, 0x40u) << std::hex << ClosingRenderer::logo;
+  EXPECT_EQ(ClosingRenderer::above & 0x00FFFFFFu, 0u);
 
   const std::string ini = dir_.Read("VORN.ini");
   EXPECT_NE(ini.find("FullScr=false"), std::string::npos) << ini;
