@@ -126,8 +126,15 @@ class PlayingRenderer : public RenderDx8 {
   static inline int presents = 0;
 };
 
+// The logo movies are not what this is about: its intro ends on its first frame, and the shell
+// then makes the Game as it does after the last logo.
 struct PlayingEngine : EngineFactory {
   RenderDx8* CreateRenderer(const char*) override { return new PlayingRenderer; }
+  bool StartIntro() override { return intro_ = true; }
+  bool HasIntro() override { return intro_; }
+  bool UpdateIntro() override { return false; }
+  void DeleteIntro() override { intro_ = false; }
+  bool intro_ = false;
 };
 
 TEST_F(SampleGame, TheShellRunsTheGameUntilTheWindowIsClosed) {
