@@ -31,7 +31,7 @@ inline reference_alquerque::Cells BoardOf(const AlquerqueGame& game) {
 }
 
 inline void WaitForStep(const AlquerqueGame& game) {
-  while (game.IsThinking()) platform::SleepMs(1);
+  while (game.IsThinking()) platform::SleepMs(0);
 }
 
 inline void Move(AlquerqueGame& game, int from, int to) {
