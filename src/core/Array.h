@@ -80,6 +80,9 @@ class Array {
     data_ = nullptr;
   }
 
+  // Empties the array but keeps its memory for the next appends.
+  void RemoveAll() { end_ = data_; }
+
   // Removes the element at `index`, keeping the order of the rest.
   void RemoveAt(int index) {
     if (index < 0 || index >= Count()) return;

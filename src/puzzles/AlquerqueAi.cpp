@@ -53,48 +53,66 @@ void AlquerqueAi::ListCandidates(const uint8_t* board, int side) {
 }
 
 void AlquerqueAi::SearchMoves(const uint8_t* board, int x, int y, const MoveChain* chain) {
-  for (const Direction& d : kDirections) {
-    if (!IsDirectionOpen(x, y, d.dx, d.dy)) continue;
-    int nx = x + d.dx, ny = y + d.dy;
-    int lx = nx + d.dx, ly = ny + d.dy;
-    if (BoardCell(board, nx, ny) == opponent_ && IsCellEmpty(board, lx, ly)) {
+  int cell = x + kSize * y;
+  // What a step owes to the point it leaves, the same for every step of the piece.
+  int leavingScore = -1;
+  for (int d = 0; d < 8; ++d) {
+    int over = kLines.next[cell][d];
+    if (over < 0) continue;
+    if (board[over] == opponent_) {
+      int landing = kLines.next[over][d];
+      if (landing < 0 || board[landing] != kEmpty) continue;
       int count = chain != nullptr ? chain->count : 0;
       MoveChain jumped = {count + 1, (chain != nullptr ? chain->score : kChainBase) + kPerJump};
+      int lx = landing % kSize, ly = landing / kSize;
       chainSteps_[count] = {x, y, lx, ly};
       uint8_t after[kCells];
       std::memcpy(after, board, kCells);
-      SetBoardCell(after, lx, ly, board[x + kSize * y]);
-      SetBoardCell(after, x, y, kEmpty);
-      SetBoardCell(after, nx, ny, kEmpty);
-      if (jumped.count < chainLimit_ && HasCaptureFrom(after, lx, ly, side_)) {
+      after[landing] = board[cell];
+      after[cell] = kEmpty;
+      after[over] = kEmpty;
+      if (jumped.count < chainLimit_ && CanCaptureFrom(after, landing, side_)) {
         // Only the continuations of this chain are candidates, one per branch.
         SearchMoves(after, lx, ly, &jumped);
       } else {
-        if (!FindCapture(after, opponent_)) jumped.score += kSafeChain;
+        if (!SideCanCapture(after, opponent_)) jumped.score += kSafeChain;
         AddCandidate(chainSteps_, jumped.count, jumped.score);
       }
-    } else if (chain == nullptr && IsCellEmpty(board, nx, ny)) {
-      AddStep(board, x, y, nx, ny);
+    } else if (chain == nullptr && board[over] == kEmpty) {
+      int tx = over % kSize, ty = over / kSize;
+      if (tx == lastStep_.fromX && ty == lastStep_.fromY && x == lastStep_.toX &&
+          y == lastStep_.toY) {
+        continue;
+      }
+      if (leavingScore < 0) {
+        leavingScore = (ExposesNeighbourAt(board, cell) ? 0 : 1) + (IsThreatenedAt(board, cell) ? 1 : 0);
+      }
+      int score = leavingScore;
+      if (IsExposedAfterMoveAt(board, cell, over)) score -= 2;
+      if (ThreatensCaptureAt(board, over)) score += 1;
+      MoveStep step = {x, y, tx, ty};
+      AddCandidate(&step, 1, score);
     }
   }
 }
 
-void AlquerqueAi::AddStep(const uint8_t* board, int x, int y, int tx, int ty) {
-  if (tx == lastStep_.fromX && ty == lastStep_.fromY && x == lastStep_.toX &&
-      y == lastStep_.toY) {
-    return;
+AlquerqueAi::~AlquerqueAi() {
+  ClearCandidates();
+  while (spare_ != nullptr) {
+    MoveCandidate* next = spare_->next;
+    delete spare_;
+    spare_ = next;
   }
-  int score = 0;
-  if (IsExposedAfterMove(board, x, y, tx, ty)) score -= 2;
-  if (!ExposesNeighbour(board, x, y)) score += 1;
-  if (ThreatensCapture(board, tx, ty)) score += 1;
-  if (IsThreatened(board, x, y)) score += 1;
-  MoveStep step = {x, y, tx, ty};
-  AddCandidate(&step, 1, score);
 }
 
 void AlquerqueAi::AddCandidate(const MoveStep* steps, int count, int score) {
-  MoveCandidate* c = new MoveCandidate;
+  MoveCandidate* c = spare_;
+  if (c != nullptr) {
+    spare_ = c->next;
+    c->steps.RemoveAll();
+  } else {
+    c = new MoveCandidate;
+  }
   for (int i = 0; i < count; ++i) c->steps.Add(steps[i]);
   c->score = score;
   c->next = candidates_;
@@ -104,56 +122,69 @@ void AlquerqueAi::AddCandidate(const MoveStep* steps, int count, int score) {
 void AlquerqueAi::ClearCandidates() {
   while (candidates_ != nullptr) {
     MoveCandidate* next = candidates_->next;
-    delete candidates_;
+    candidates_->next = spare_;
+    spare_ = candidates_;
     candidates_ = next;
   }
 }
 
-bool AlquerqueAi::IsExposedAfterMove(const uint8_t* board, int fx, int fy, int tx, int ty) const {
-  uint8_t after[kCells];
-  std::memcpy(after, board, kCells);
-  SetBoardCell(after, tx, ty, BoardCell(board, fx, fy));
-  SetBoardCell(after, fx, fy, kEmpty);
-  for (const Direction& d : kDirections) {
-    int ox = tx - d.dx, oy = ty - d.dy;
-    if (IsCellEmpty(after, tx + d.dx, ty + d.dy) && BoardCell(after, ox, oy) == opponent_ &&
-        IsDirectionOpen(ox, oy, d.dx, d.dy)) {
+// The tests work on the board before the step; only the first asks about the board after
+// it, which differs from the one before only at the two points of the step.
+bool AlquerqueAi::IsExposedAfterMoveAt(const uint8_t* board, int from, int to) const {
+  for (int d = 0; d < 8; ++d) {
+    int beyond = kLines.next[to][d], jumper = kLines.next[to][Reverse(d)];
+    if (beyond < 0 || jumper < 0 || jumper == from) continue;
+    if ((beyond == from || board[beyond] == kEmpty) && board[jumper] == opponent_) return true;
+  }
+  return false;
+}
+
+bool AlquerqueAi::ExposesNeighbourAt(const uint8_t* board, int from) const {
+  for (int d = 0; d < 8; ++d) {
+    int neighbour = kLines.next[from][d];
+    if (neighbour < 0 || board[neighbour] != side_) continue;
+    int jumper = kLines.next[neighbour][d];
+    if (jumper >= 0 && board[jumper] == opponent_) return true;
+  }
+  return false;
+}
+
+bool AlquerqueAi::ThreatensCaptureAt(const uint8_t* board, int to) const {
+  for (int d = 0; d < 8; ++d) {
+    int victim = kLines.next[to][d];
+    if (victim < 0 || board[victim] != opponent_) continue;
+    int landing = kLines.next[victim][d];
+    if (landing < 0 || board[landing] != kEmpty) continue;
+    // The direction is open at the point, so -1 behind it means off the board.
+    int behind = kLines.next[to][Reverse(d)];
+    if (behind < 0 || board[behind] != kEmpty) return true;
+  }
+  return false;
+}
+
+bool AlquerqueAi::IsThreatenedAt(const uint8_t* board, int from) const {
+  for (int d = 0; d < 8; ++d) {
+    int beyond = kLines.next[from][d], jumper = kLines.next[from][Reverse(d)];
+    if (beyond >= 0 && jumper >= 0 && board[beyond] == kEmpty && board[jumper] == opponent_) {
       return true;
     }
   }
   return false;
+}
+
+bool AlquerqueAi::IsExposedAfterMove(const uint8_t* board, int fx, int fy, int tx, int ty) const {
+  return IsOnBoard(fx, fy) && IsOnBoard(tx, ty) &&
+         IsExposedAfterMoveAt(board, fx + kSize * fy, tx + kSize * ty);
 }
 
 bool AlquerqueAi::ExposesNeighbour(const uint8_t* board, int fx, int fy) const {
-  for (const Direction& d : kDirections) {
-    int ox = fx + 2 * d.dx, oy = fy + 2 * d.dy;
-    if (BoardCell(board, fx + d.dx, fy + d.dy) == side_ && BoardCell(board, ox, oy) == opponent_ &&
-        IsDirectionOpen(ox, oy, d.dx, d.dy)) {
-      return true;
-    }
-  }
-  return false;
+  return IsOnBoard(fx, fy) && ExposesNeighbourAt(board, fx + kSize * fy);
 }
 
 bool AlquerqueAi::ThreatensCapture(const uint8_t* board, int tx, int ty) const {
-  for (const Direction& d : kDirections) {
-    uint8_t behind = BoardCell(board, tx - d.dx, ty - d.dy);
-    if (BoardCell(board, tx + d.dx, ty + d.dy) == opponent_ &&
-        IsCellEmpty(board, tx + 2 * d.dx, ty + 2 * d.dy) && behind != kEmpty &&
-        IsDirectionOpen(tx, ty, d.dx, d.dy)) {
-      return true;
-    }
-  }
-  return false;
+  return IsOnBoard(tx, ty) && ThreatensCaptureAt(board, tx + kSize * ty);
 }
 
 bool AlquerqueAi::IsThreatened(const uint8_t* board, int fx, int fy) const {
-  for (const Direction& d : kDirections) {
-    int ox = fx - d.dx, oy = fy - d.dy;
-    if (IsCellEmpty(board, fx + d.dx, fy + d.dy) && BoardCell(board, ox, oy) == opponent_ &&
-        IsDirectionOpen(ox, oy, d.dx, d.dy)) {
-      return true;
-    }
-  }
-  return false;
+  return IsOnBoard(fx, fy) && IsThreatenedAt(board, fx + kSize * fy);
 }

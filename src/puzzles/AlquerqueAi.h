@@ -32,7 +32,7 @@ class AlquerqueAi : public EngineObject {
   AlquerqueAi() = default;
   AlquerqueAi(const AlquerqueAi&) = delete;
   AlquerqueAi& operator=(const AlquerqueAi&) = delete;
-  virtual ~AlquerqueAi() { ClearCandidates(); }
+  virtual ~AlquerqueAi();
 
   // Chooses the move of the player's own side.
   virtual ChosenMove ChooseMove(const uint8_t* board) = 0;
@@ -50,6 +50,9 @@ class AlquerqueAi : public EngineObject {
   void SearchMoves(const uint8_t* board, int x, int y, const MoveChain* chain);
   // Puts a copy of the steps at the front of the list.
   void AddCandidate(const MoveStep* steps, int count, int score);
+  // Empties the list. Its candidates are kept, with their step arrays, for the next choices
+  // to fill again, and freed with the player: a choice then allocates nothing once the player
+  // has seen as many candidates.
   void ClearCandidates();
 
   // The tests that score a step from (fx, fy) to (tx, ty) for the side being chosen for.
@@ -74,9 +77,14 @@ class AlquerqueAi : public EngineObject {
   void ClearLastStep() { lastStep_ = {-1, -1, -1, -1}; }
 
  private:
-  void AddStep(const uint8_t* board, int x, int y, int tx, int ty);
+  // The step tests by cell index.
+  bool IsExposedAfterMoveAt(const uint8_t* board, int from, int to) const;
+  bool ExposesNeighbourAt(const uint8_t* board, int from) const;
+  bool ThreatensCaptureAt(const uint8_t* board, int to) const;
+  bool IsThreatenedAt(const uint8_t* board, int from) const;
 
   MoveCandidate* candidates_ = nullptr;
+  MoveCandidate* spare_ = nullptr;
   int chainLimit_ = kUnlimitedChain;
   int side_ = alquerque::kBlack;
   int opponent_ = alquerque::kWhite;

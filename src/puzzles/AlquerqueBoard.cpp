@@ -28,25 +28,10 @@ void StepSign(int fromX, int fromY, int toX, int toY, int* signX, int* signY) {
 }
 
 bool HasCaptureFrom(const uint8_t* board, int x, int y, int side) {
-  int opponent = Opponent(side);
-  for (const Direction& d : kDirections) {
-    if (!IsDirectionOpen(x, y, d.dx, d.dy)) continue;
-    if (BoardCell(board, x + d.dx, y + d.dy) == opponent &&
-        IsCellEmpty(board, x + 2 * d.dx, y + 2 * d.dy)) {
-      return true;
-    }
-  }
-  return false;
+  return IsOnBoard(x, y) && CanCaptureFrom(board, x + kSize * y, side);
 }
 
-bool FindCapture(const uint8_t* board, int side) {
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      if (board[x + kSize * y] == side && HasCaptureFrom(board, x, y, side)) return true;
-    }
-  }
-  return false;
-}
+bool FindCapture(const uint8_t* board, int side) { return SideCanCapture(board, side); }
 
 bool HasAnyMove(const uint8_t* board, int side, const MoveStep& lastMove) {
   if (FindCapture(board, side)) return true;

@@ -15,7 +15,7 @@ constexpr uint8_t kBlack = 2;
 // What a point off the board reads as: neither a side nor empty.
 constexpr uint8_t kOffBoard = 255;
 
-inline int Opponent(int side) { return 3 - side; }
+constexpr int Opponent(int side) { return 3 - side; }
 
 struct Direction {
   int dx, dy;
@@ -27,14 +27,56 @@ constexpr Direction kDirections[8] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
 
 // Orthogonal directions are open everywhere; oblique ones only on the board's oblique lines,
 // the points whose x and y are both even or both odd.
-inline bool IsDirectionOpen(int x, int y, int dx, int dy) {
+constexpr bool IsDirectionOpen(int x, int y, int dx, int dy) {
   return dx == 0 || dy == 0 || ((x ^ y) & 1) == 0;
 }
 
-inline bool IsOnBoard(int x, int y) { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
+constexpr bool IsOnBoard(int x, int y) { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
 
 // Black on the first twelve cells, the centre empty, white on the last twelve.
 void SetStartPosition(uint8_t* board);
+
+// The cell one point from a cell in each direction (index into kDirections), -1 where that
+// leaves the board or the line rule closes the direction at the cell. Along one line every
+// point has the same parity, so a direction open at one of its points is open at all of them.
+struct LineTable {
+  int8_t next[kCells][8];
+};
+constexpr LineTable MakeLineTable() {
+  LineTable t{};
+  for (int cell = 0; cell < kCells; ++cell) {
+    int x = cell % kSize, y = cell / kSize;
+    for (int d = 0; d < 8; ++d) {
+      int nx = x + kDirections[d].dx, ny = y + kDirections[d].dy;
+      bool open = IsOnBoard(nx, ny) && IsDirectionOpen(x, y, kDirections[d].dx, kDirections[d].dy);
+      t.next[cell][d] = static_cast<int8_t>(open ? nx + kSize * ny : -1);
+    }
+  }
+  return t;
+}
+inline constexpr LineTable kLines = MakeLineTable();
+// The direction opposite direction d.
+constexpr int Reverse(int d) { return (d + 4) & 7; }
+
+// As HasCaptureFrom and FindCapture below, by cell index; inline, as the computer player
+// asks them for every capture it considers.
+inline bool CanCaptureFrom(const uint8_t* board, int cell, int side) {
+  int opponent = Opponent(side);
+  for (int d = 0; d < 8; ++d) {
+    int over = kLines.next[cell][d];
+    if (over < 0 || board[over] != opponent) continue;
+    int landing = kLines.next[over][d];
+    if (landing >= 0 && board[landing] == kEmpty) return true;
+  }
+  return false;
+}
+
+inline bool SideCanCapture(const uint8_t* board, int side) {
+  for (int cell = 0; cell < kCells; ++cell) {
+    if (board[cell] == side && CanCaptureFrom(board, cell, side)) return true;
+  }
+  return false;
+}
 
 }  // namespace alquerque
 
