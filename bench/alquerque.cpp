@@ -5,7 +5,7 @@
 // the same run. A difference in any count fails the run. Then the cost of one ChooseMove on a
 // few positions and the round trip of one computer step on its worker thread.
 //
-//   bench_alquerque [depth]   (default 9)
+//   bench_alquerque [depth]   (default 11)
 
 #include <chrono>
 #include <cstdio>
@@ -30,7 +30,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-bool IsJump(const MoveStep& s) { return std::abs(s.toX - s.fromX) == 2 || std::abs(s.toY - s.fromY) == 2; }
+bool IsJump(const MoveStep& s) {
+  return std::abs(s.toX - s.fromX) == 2 || std::abs(s.toY - s.fromY) == 2;
+}
 
 void MakeStep(uint8_t* board, const MoveStep& s) {
   int from = s.fromX + 5 * s.fromY, to = s.toX + 5 * s.toY;
@@ -50,8 +52,8 @@ struct EnginePerft {
     ai.SetChainLimit(AlquerqueAi::kUnlimitedChain);
     ai.SetLastStep(side == 1 ? lastWhite : lastBlack);
     ai.ListCandidates(board, side);
-    // A capture always outscores a step, so the candidates are only steps or begin with the
-    // captures; the whole moves are the captures when there are any.
+    // The list holds the steps beside the captures; the whole moves are the captures when
+    // there are any.
     bool capture = false;
     for (const MoveCandidate* c = ai.Candidates(); c != nullptr; c = c->next) {
       capture = capture || IsJump(c->steps[0]);
@@ -91,8 +93,8 @@ int CountCandidates(const AlquerqueAi& ai) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int depth = argc > 1 ? std::atoi(argv[1]) : 9;
-  if (depth < 1 || depth > kMaxDepth) depth = 9;
+  int depth = argc > 1 ? std::atoi(argv[1]) : 11;
+  if (depth < 1 || depth > kMaxDepth) depth = 11;
 
   ref::Cells start = ref::Parse("bbbbb bbbbb bb.ww wwwww wwwww");
   auto engine = std::make_unique<EnginePerft>();
@@ -105,8 +107,9 @@ int main(int argc, char** argv) {
     uint64_t theirs = ref::Perft(start, 1, {}, {}, d);
     std::printf("%5d %12llu %12llu", d, static_cast<unsigned long long>(mine),
                 static_cast<unsigned long long>(theirs));
-    if (d <= 9) std::printf(" %12llu%s", static_cast<unsigned long long>(kPrototype[d - 1]),
-                            kPrototype[d - 1] == mine ? "" : "  (differs)");
+    if (d <= 9)
+      std::printf(" %12llu%s", static_cast<unsigned long long>(kPrototype[d - 1]),
+                  kPrototype[d - 1] == mine ? "" : "  (differs)");
     std::printf("\n");
     if (mine != theirs) differ = true;
   }
@@ -117,13 +120,12 @@ int main(int argc, char** argv) {
 
   // Positions per second at the deepest depth, best of seven.
   uint64_t leaves = ref::Perft(start, 1, {}, {}, depth);
-  double engineSeconds =
-      BestSeconds(7, [&] { engine->Count(start.data(), 1, none, none, depth); });
+  double engineSeconds = BestSeconds(7, [&] { engine->Count(start.data(), 1, none, none, depth); });
   double referenceSeconds = BestSeconds(7, [&] { ref::Perft(start, 1, {}, {}, depth); });
-  std::printf("depth %d: engine %.0f positions/s, reference %.0f positions/s (ratio %.2f, "
-              "goal >= 1.0)\n",
-              depth, leaves / engineSeconds, leaves / referenceSeconds,
-              referenceSeconds / engineSeconds);
+  std::printf(
+      "depth %d: engine %.0f positions/s, reference %.0f positions/s (ratio %.2f, "
+      "goal >= 1.0)\n",
+      depth, leaves / engineSeconds, leaves / referenceSeconds, referenceSeconds / engineSeconds);
 
   // One choice at the normal difficulty.
   struct Case {
@@ -161,8 +163,9 @@ int main(int argc, char** argv) {
     total += s;
     if (s > worst) worst = s;
   }
-  std::printf("thread round trip: %.1f us average, %.1f us worst of %d (the node polls every "
-              "1000 us)\n",
-              total / kTrips * 1e6, worst * 1e6, kTrips);
+  std::printf(
+      "thread round trip: %.1f us average, %.1f us worst of %d (the node polls every "
+      "1000 us)\n",
+      total / kTrips * 1e6, worst * 1e6, kTrips);
   return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The audio and movie tests built with ThreadSanitizer: the refill threads, the mixer and the main
-# thread share the audio system, a movie's reader thread hands blocks to the main thread, and any
-# unguarded access fails the run.
+# The threaded tests built with ThreadSanitizer: the refill threads, the mixer and the main
+# thread share the audio system, a movie's reader thread hands blocks to the main thread, the
+# board game's computer steps run on worker threads, and any unguarded access fails the run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -15,3 +15,5 @@ SDL_AUDIODRIVER=dummy ./tests/platform_tests --gtest_filter='SoundMixer*'
 ./tests/core_tests --gtest_filter='ScopedLock*'
 # The movie player's reader thread against the main thread, without the display tests.
 SDL_AUDIODRIVER=dummy ./tests/movie_tests --gtest_filter='-GlMovie*'
+# The board game: one worker thread per computer step, handed back through the busy flag.
+./tests/puzzles_tests --gtest_filter='AlquerqueThread*:AlquerqueGame*'

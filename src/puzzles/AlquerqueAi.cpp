@@ -54,12 +54,14 @@ void AlquerqueAi::ListCandidates(const uint8_t* board, int side) {
 
 void AlquerqueAi::SearchMoves(const uint8_t* board, int x, int y, const MoveChain* chain) {
   int cell = x + kSize * y;
+  // Locals, since stores into board copies could otherwise alias the members.
+  const int side = side_, opponent = opponent_;
   // What a step owes to the point it leaves, the same for every step of the piece.
   int leavingScore = -1;
   for (int d = 0; d < 8; ++d) {
     int over = kLines.next[cell][d];
     if (over < 0) continue;
-    if (board[over] == opponent_) {
+    if (board[over] == opponent) {
       int landing = kLines.next[over][d];
       if (landing < 0 || board[landing] != kEmpty) continue;
       int count = chain != nullptr ? chain->count : 0;
@@ -71,11 +73,11 @@ void AlquerqueAi::SearchMoves(const uint8_t* board, int x, int y, const MoveChai
       after[landing] = board[cell];
       after[cell] = kEmpty;
       after[over] = kEmpty;
-      if (jumped.count < chainLimit_ && CanCaptureFrom(after, landing, side_)) {
+      if (jumped.count < chainLimit_ && CanCaptureFrom(after, landing, side)) {
         // Only the continuations of this chain are candidates, one per branch.
         SearchMoves(after, lx, ly, &jumped);
       } else {
-        if (!SideCanCapture(after, opponent_)) jumped.score += kSafeChain;
+        if (!SideCanCapture(after, opponent)) jumped.score += kSafeChain;
         AddCandidate(chainSteps_, jumped.count, jumped.score);
       }
     } else if (chain == nullptr && board[over] == kEmpty) {
@@ -85,11 +87,10 @@ void AlquerqueAi::SearchMoves(const uint8_t* board, int x, int y, const MoveChai
         continue;
       }
       if (leavingScore < 0) {
-        leavingScore = (ExposesNeighbourAt(board, cell) ? 0 : 1) + (IsThreatenedAt(board, cell) ? 1 : 0);
+        leavingScore =
+            (ExposesNeighbourAt(board, cell) ? 0 : 1) + (IsThreatenedAt(board, cell) ? 1 : 0);
       }
-      int score = leavingScore;
-      if (IsExposedAfterMoveAt(board, cell, over)) score -= 2;
-      if (ThreatensCaptureAt(board, over)) score += 1;
+      int score = leavingScore + LandingScore(board, cell, over);
       MoveStep step = {x, y, tx, ty};
       AddCandidate(&step, 1, score);
     }
@@ -137,6 +138,25 @@ bool AlquerqueAi::IsExposedAfterMoveAt(const uint8_t* board, int from, int to) c
     if ((beyond == from || board[beyond] == kEmpty) && board[jumper] == opponent_) return true;
   }
   return false;
+}
+
+// -2 when IsExposedAfterMove, +1 when ThreatensCapture, in one walk around the landing point.
+int AlquerqueAi::LandingScore(const uint8_t* board, int from, int to) const {
+  const int opponent = opponent_;
+  bool exposed = false, threatens = false;
+  for (int d = 0; d < 8; ++d) {
+    int ahead = kLines.next[to][d];
+    if (ahead < 0) continue;
+    int behind = kLines.next[to][Reverse(d)];
+    if (board[ahead] == opponent) {
+      int landing = kLines.next[ahead][d];
+      threatens = threatens || (landing >= 0 && board[landing] == kEmpty &&
+                                (behind < 0 || board[behind] != kEmpty));
+    }
+    exposed = exposed || (behind >= 0 && behind != from && board[behind] == opponent &&
+                          (ahead == from || board[ahead] == kEmpty));
+  }
+  return (exposed ? -2 : 0) + (threatens ? 1 : 0);
 }
 
 bool AlquerqueAi::ExposesNeighbourAt(const uint8_t* board, int from) const {

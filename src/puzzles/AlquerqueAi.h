@@ -82,6 +82,7 @@ class AlquerqueAi : public EngineObject {
   bool ExposesNeighbourAt(const uint8_t* board, int from) const;
   bool ThreatensCaptureAt(const uint8_t* board, int to) const;
   bool IsThreatenedAt(const uint8_t* board, int from) const;
+  int LandingScore(const uint8_t* board, int from, int to) const;
 
   MoveCandidate* candidates_ = nullptr;
   MoveCandidate* spare_ = nullptr;

@@ -41,8 +41,8 @@ bool HasAnyMove(const uint8_t* board, int side, const MoveStep& lastMove) {
       for (const Direction& d : kDirections) {
         int tx = x + d.dx, ty = y + d.dy;
         if (!IsDirectionOpen(x, y, d.dx, d.dy) || !IsCellEmpty(board, tx, ty)) continue;
-        bool reverses = tx == lastMove.fromX && ty == lastMove.fromY && x == lastMove.toX &&
-                        y == lastMove.toY;
+        bool reverses =
+            tx == lastMove.fromX && ty == lastMove.fromY && x == lastMove.toX && y == lastMove.toY;
         if (!reverses) return true;
       }
     }

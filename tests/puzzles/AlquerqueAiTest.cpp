@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,10 +50,9 @@ TEST(AlquerqueAi, CandidatesNewestFirstWithTheirScores) {
       {"followed chain", "b.... w.... ..... w.... ....w", 9999, "0-10-20:18 0-6:-1 0-1:1",
        "0-10-20"},
       // Each branch of a chain is a candidate of its own; equal scores go to the later one.
-      {"two branches", "b.... w.... .w... w.... ....w", 9999,
-       "0-10-20:18 0-10-12:18 0-6:-1 0-1:1", "0-10-20"},
-      {"two branches, limit 1", "b.... w.... .w... w.... ....w", 1, "0-10:9 0-6:-1 0-1:1",
-       "0-10"},
+      {"two branches", "b.... w.... .w... w.... ....w", 9999, "0-10-20:18 0-10-12:18 0-6:-1 0-1:1",
+       "0-10-20"},
+      {"two branches, limit 1", "b.... w.... .w... w.... ....w", 1, "0-10:9 0-6:-1 0-1:1", "0-10"},
       {"blocked", "bww.. ww... w.w.. ..... ....w", 9999, "", "none"},
   };
   for (const CandidateCase& c : cases) {
@@ -127,6 +127,44 @@ TEST(AlquerqueAi, StepTests) {
     EXPECT_EQ(ai.ExposesNeighbour(cells.data(), fx, fy), c.exposesNeighbour) << c.rows;
     EXPECT_EQ(ai.ThreatensCapture(cells.data(), tx, ty), c.threatens) << c.rows;
     EXPECT_EQ(ai.IsThreatened(cells.data(), fx, fy), c.threatened) << c.rows;
+  }
+}
+
+// On random positions: the candidates are the reference's whole moves (every capture chain
+// to its end) and all its steps, and each step scores what the four tests say.
+TEST(AlquerqueAi, CandidatesOfRandomPositionsMatchTheReference) {
+  platform::SeedRand(4711);
+  for (int round = 0; round < 400; ++round) {
+    ref::Cells cells{};
+    for (uint8_t& c : cells) {
+      int r = platform::Rand() % 8;
+      c = r < 3 ? 0 : r < 6 ? 1 : 2;
+    }
+    int side = 1 + round % 2;
+    AlquerqueBlackAi ai;
+    ai.ListCandidates(cells.data(), side);
+    std::multiset<std::vector<int>> mine, theirs;
+    for (const MoveCandidate* c = ai.Candidates(); c != nullptr; c = c->next) {
+      std::vector<int> path = {FromCell(c->steps[0])};
+      for (const MoveStep& s : c->steps) path.push_back(ToCell(s));
+      mine.insert(path);
+      if (!ref::IsCapture(path[0], path[1])) {
+        const MoveStep& s = c->steps[0];
+        int score = (ai.IsExposedAfterMove(cells.data(), s.fromX, s.fromY, s.toX, s.toY) ? -2 : 0) +
+                    (ai.ExposesNeighbour(cells.data(), s.fromX, s.fromY) ? 0 : 1) +
+                    (ai.ThreatensCapture(cells.data(), s.toX, s.toY) ? 1 : 0) +
+                    (ai.IsThreatened(cells.data(), s.fromX, s.fromY) ? 1 : 0);
+        EXPECT_EQ(c->score, score) << round;
+      }
+    }
+    if (ref::SideCanCapture(cells, side)) {
+      for (const std::vector<int>& path : ref::WholeMoves(cells, side, {})) theirs.insert(path);
+    }
+    for (int from = 0; from < 25; ++from) {
+      if (cells[from] != side) continue;
+      for (int to : ref::StepTargets(cells, from)) theirs.insert({from, to});
+    }
+    ASSERT_EQ(mine, theirs) << "round " << round;
   }
 }
 

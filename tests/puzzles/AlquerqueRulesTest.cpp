@@ -106,9 +106,9 @@ TEST(AlquerqueGame, NewGameStartsWithWhiteToMoveAndNoCapture) {
 struct LegalCase {
   const char* name;
   const char* rows;
-  std::pair<int, int> humanLast;                // -1: none
-  std::vector<std::pair<int, int>> played;      // the human's moves before the check
-  const char* accepted;                         // every accepted "from-to", sorted
+  std::pair<int, int> humanLast;            // -1: none
+  std::vector<std::pair<int, int>> played;  // the human's moves before the check
+  const char* accepted;                     // every accepted "from-to", sorted
 };
 
 // What the game accepts, for every selected cell and every target, -1 and 25 included, is
@@ -117,12 +117,18 @@ TEST(AlquerqueGame, LegalMovesMatchTheReference) {
   const LegalCase cases[] = {
       {"start", "bbbbb bbbbb bb.ww wwwww wwwww", {-1, -1}, {}, "13-12 16-12 17-12 18-12"},
       // (1, 0) is off the oblique lines, (1, 1) on them.
-      {"line rule", ".w... .w... ..... ..... ....b", {-1, -1}, {},
+      {"line rule",
+       ".w... .w... ..... ..... ....b",
+       {-1, -1},
+       {},
        "1-0 1-2 6-0 6-10 6-11 6-12 6-2 6-5 6-7"},
       // Only captures, none over an own piece, none shaped (2, 1).
       {"capture open", "..... .bw.. .wwb. ..... .....", {-1, -1}, {}, "11-1 12-0 12-14 7-5"},
       // The piece that came from 17 may not step straight back; another piece may go there.
-      {"no step back", "b.... ..... ..w.. ...w. .....", {17, 12}, {},
+      {"no step back",
+       "b.... ..... ..w.. ...w. .....",
+       {17, 12},
+       {},
        "12-11 12-13 12-16 12-6 12-7 12-8 18-13 18-14 18-17 18-19 18-22 18-23 18-24"},
       // A pending chain: only the chain piece, only by a capture.
       {"chain", "..... b.... ..... b...b w...w", {-1, -1}, {{20, 10}}, "10-0"},
@@ -177,8 +183,8 @@ TEST(AlquerqueGame, NothingIsLegalWhileTheComputerIsToMove) {
 TEST(AlquerqueGame, RefusedMovesAndEndTurnWithoutChainChangeNothing) {
   AlquerqueGame game;
   ref::Cells before = BoardOf(game);
-  for (auto [from, to] : {std::pair{18, 13}, {13, 8}, {12, 7}, {-1, 12}, {25, 12}, {18, 25},
-                          {18, -1}, {8, 12}}) {
+  for (auto [from, to] :
+       {std::pair{18, 13}, {13, 8}, {12, 7}, {-1, 12}, {25, 12}, {18, 25}, {18, -1}, {8, 12}}) {
     Move(game, from, to);
     EXPECT_EQ(BoardOf(game), before) << from << " to " << to;
     EXPECT_TRUE(game.IsHumanTurn());
