@@ -265,6 +265,24 @@ TEST(AlquerqueGame, HumanWinsByTakingTheLastPieceOrBlockingTheComputer) {
   EXPECT_EQ(BoardOf(game), ref::Parse("bww.. ww... w.w.. ..... ....w"));
 }
 
+// Black steps 12-11; white jumps 15 and could go on over 11, but ends the turn. Black's only
+// move left would take 11 straight back to 12, so black has lost.
+TEST(AlquerqueGame, HumanWinsWhenTheComputerIsBlockedAfterEndTurn) {
+  AlquerqueGame game;
+  Place(game, "ww... ww... ..b.. bww.. www..", 2);
+  game.StartThinking(true);
+  WaitForStep(game);
+  int from = 0, to = 0;
+  game.GetComputerStep(&from, &to);
+  ASSERT_EQ(from, 12);
+  ASSERT_EQ(to, 11);
+  Move(game, 20, 10);
+  ASSERT_TRUE(game.IsChainPending());
+  EXPECT_EQ(game.GetResult(), 0);
+  game.EndTurn();
+  EXPECT_EQ(game.GetResult(), 1);
+}
+
 TEST(AlquerqueGame, ComputerWinsByTakingTheLastPieceOrBlockingTheHuman) {
   AlquerqueGame game;
   Place(game, "b.... w.... ..... ..... .....", 2);
