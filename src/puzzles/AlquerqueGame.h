@@ -44,7 +44,6 @@ class AlquerqueGame : public BoardGame, public WorkerThread {
   // none), no chain pending and the game running; the computer has made no step yet.
   void SetPosition(const uint8_t* cells, int sideToMove, const MoveStep& humanLastMove);
   bool IsMustCapture() const { return mustCapture_; }
-  const AlquerqueAi& ComputerPlayer() const { return *computer_; }
 
  private:
   void CheckWinner();
