@@ -7,6 +7,7 @@
 //
 //   bench_alquerque [depth]   (default 11)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -118,10 +119,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Positions per second at the deepest depth, best of seven.
+  // Positions per second at the deepest depth, best of nine runs each, the two taking turns
+  // so that both meet the same load on a shared machine.
   uint64_t leaves = ref::Perft(start, 1, {}, {}, depth);
-  double engineSeconds = BestSeconds(7, [&] { engine->Count(start.data(), 1, none, none, depth); });
-  double referenceSeconds = BestSeconds(7, [&] { ref::Perft(start, 1, {}, {}, depth); });
+  double engineSeconds = 1e9, referenceSeconds = 1e9;
+  for (int i = 0; i < 9; ++i) {
+    engineSeconds = std::min(
+        engineSeconds, BestSeconds(1, [&] { engine->Count(start.data(), 1, none, none, depth); }));
+    referenceSeconds =
+        std::min(referenceSeconds, BestSeconds(1, [&] { ref::Perft(start, 1, {}, {}, depth); }));
+  }
   std::printf(
       "depth %d: engine %.0f positions/s, reference %.0f positions/s (ratio %.2f, "
       "goal >= 1.0)\n",
