@@ -8,10 +8,8 @@
 #include <memory>
 #include <string>
 
-#include <filesystem>
-
 #include "ImageTestKit.h"
-#include "core/PackStream.h"
+#include "SampleLevel.h"
 #include "graphics/Light.h"
 #include "graphics/LightSet.h"
 
@@ -203,16 +201,11 @@ TEST(LightSetRead, AddingIntoASlotReplacesItsLightAndOutsideSlotsAreIgnored) {
 }
 
 TEST(LightSetRead, TheSampleSceneHasAWarmSunCastingShadowsAndABlueLampOnTheRight) {
-  const std::string data = std::string(VORN_TEST_BINARY_DIR) + "/Data";
-  if (!std::filesystem::exists(data + "/level_03/level_03.kfl"))
-    GTEST_SKIP() << "the sample Data was not built";
-  DataFolder folder(data);
+  if (!SampleLevelBuilt()) GTEST_SKIP() << "the sample Data was not built";
+  DataFolder folder(SampleDataFolder());
   ASSERT_TRUE(g_FileSystem->Mount("level_03\\level_03.kfl"));
-  PackStream stream;
-  ASSERT_TRUE(stream.Open("level_03\\Models\\lights.xml", kStreamRead));
   TiXmlDocument document;
-  ASSERT_TRUE(LoadXmlDocument(stream, document));
-  XmlElement root = XmlDocumentRoot(document);
+  XmlElement root = LoadXmlRoot("level_03\\Models\\lights.xml", document);
   ASSERT_STREQ(root.Name(), "lights");
   LightSet set;
   set.Load(root);
