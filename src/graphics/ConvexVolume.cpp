@@ -122,15 +122,15 @@ bool ConvexVolume::TestBox(const Box& box) const {
   for (int i = 0; i < count_; ++i) {
     const Plane& p = planes_[i];
     const uint8_t* c = corners_[i];
-    const float value = p.a * BoxValue(box, c[0]) + p.b * BoxValue(box, c[1]) +
-                        p.c * BoxValue(box, c[2]) + p.d;
+    const float value =
+        p.a * BoxValue(box, c[0]) + p.b * BoxValue(box, c[1]) + p.c * BoxValue(box, c[2]) + p.d;
     if (!(value > 0.0f)) return false;
   }
   return true;
 }
 
 bool ConvexVolume::ClipPolygon(const Polygon& in, const Plane& plane, Polygon& out) {
-  const int n = in.count < 0 ? 0 : (in.count < Polygon::kMaxPoints ? in.count : Polygon::kMaxPoints);
+  const int n = in.ClampedCount();
   out.plane = in.plane;
   int made = 0;
   for (int i = 0; i < n; ++i) {

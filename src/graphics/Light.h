@@ -14,8 +14,8 @@ class Light : public EngineObject, public LightRecord {
 
   // Fill every colour, the direction or position and the attenuations; the rest stays.
   void SetDirectional(const ColorRgba& ambientColor, const ColorRgba& diffuseColor,
-                      const ColorRgba& specularColor, const Vector3& travel, float att0,
-                      float att1, float att2);
+                      const ColorRgba& specularColor, const Vector3& travel, float att0, float att1,
+                      float att2);
   void SetPoint(const ColorRgba& ambientColor, const ColorRgba& diffuseColor,
                 const ColorRgba& specularColor, const Vector3& at, float att0, float att1,
                 float att2);

@@ -22,10 +22,6 @@ void Project(const Vector3& p, int drop, float& u, float& v) {
   }
 }
 
-int ClampedCount(int count) {
-  return count < 0 ? 0 : (count < Polygon::kMaxPoints ? count : Polygon::kMaxPoints);
-}
-
 }  // namespace
 
 float PlaneValue(const Plane& plane, const Vector3& p) {
@@ -44,7 +40,7 @@ bool Polygon::Contains(const Vector3& q) const {
   const float b = std::fabs(plane.b);
   const float c = std::fabs(plane.c);
   const int drop = (b >= a && b >= c) ? 1 : (c >= a ? 2 : 0);
-  const int n = ClampedCount(count);
+  const int n = ClampedCount();
   float qu = 0.0f, qv = 0.0f;
   Project(q, drop, qu, qv);
   bool inside = false;
@@ -58,7 +54,7 @@ bool Polygon::Contains(const Vector3& q) const {
 }
 
 void Polygon::ReduceToOutline() {
-  const int n = ClampedCount(count);
+  const int n = ClampedCount();
   if (n < 4) return;
   const Vector3 normal{plane.a, plane.b, plane.c};
 
@@ -81,8 +77,8 @@ void Polygon::ReduceToOutline() {
       edgePlane.a = side.x / length;
       edgePlane.b = side.y / length;
       edgePlane.c = side.z / length;
-      edgePlane.d = -(edgePlane.a * points[j].x + edgePlane.b * points[j].y +
-                      edgePlane.c * points[j].z);
+      edgePlane.d =
+          -(edgePlane.a * points[j].x + edgePlane.b * points[j].y + edgePlane.c * points[j].z);
       bool behind = false, inFront = false;
       for (int i = 0; i < n && !behind; ++i) {
         const int s = PointSide(points[i], edgePlane);

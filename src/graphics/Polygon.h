@@ -27,6 +27,9 @@ class Polygon {
   // twice, and never holds more than 16 points.
   void ReduceToOutline();
 
+  // The count held to 0 .. 16, for polygons whose count was set by hand.
+  int ClampedCount() const { return count < 0 ? 0 : (count < kMaxPoints ? count : kMaxPoints); }
+
   Plane plane;
   Vector3 points[kMaxPoints];
   int count = 0;

@@ -51,7 +51,7 @@ TEST_F(LightSetOnDevice, TheAmbientColourIsRoundedAndHeldToABytePerChannel) {
   const Case cases[] = {
       {"<lights ambient='0.2,0.2,0.2' intensity='2'/>", 0x00666666u},  // 0.4 x 255 = 102
       {"<lights ambient='0.3,0.3,0.3'/>", 0x004D4D4Du},                // 76.5 rounds to 77
-      {"<lights ambient='0.5,0.25,1'/>", 0x008040FFu},                // 127.5, 63.75, 255
+      {"<lights ambient='0.5,0.25,1'/>", 0x008040FFu},                 // 127.5, 63.75, 255
       {"<lights ambient='0.6,0.6,0.6' intensity='2'/>", 0x00FFFFFFu},  // 306 held at 255
       {"<lights ambient='-0.5,0,0.1'/>", 0x0000001Au},                 // below 0 held at 0
       {"<lights/>", 0xFFFFFFFFu},                                      // white, opaque
@@ -75,10 +75,18 @@ TEST(LightSetRead, EachLightTakesItsColourDirectionAndFlags) {
   };
   const float kNoRange = 1.8446743e19f;
   const Case cases[] = {
-      {"<dir lnorm='0,-1,0' color='1,1,1' intensity='0.5'/>", 3, {0.5f, 0.5f, 0.5f, 0}, {0, -1, 0},
-       kNoRange, false},
+      {"<dir lnorm='0,-1,0' color='1,1,1' intensity='0.5'/>",
+       3,
+       {0.5f, 0.5f, 0.5f, 0},
+       {0, -1, 0},
+       kNoRange,
+       false},
       // lnorm is taken as written, not normalised.
-      {"<dir lnorm='0,-3,4' color='0.2,0.4,0.6'/>", 3, {0.2f, 0.4f, 0.6f, 0}, {0, -3, 4}, kNoRange,
+      {"<dir lnorm='0,-3,4' color='0.2,0.4,0.6'/>",
+       3,
+       {0.2f, 0.4f, 0.6f, 0},
+       {0, -3, 4},
+       kNoRange,
        false},
       // The identity rotation's half turn about y sends the light along +x.
       {"<dir rot='0,0,0,1'/>", 3, {1, 1, 1, 0}, {1, 0, 0}, kNoRange, false},
@@ -88,8 +96,12 @@ TEST(LightSetRead, EachLightTakesItsColourDirectionAndFlags) {
       {"<dir rot='0,0,0,1' lnorm='0,-1,0'/>", 3, {1, 1, 1, 0}, {1, 0, 0}, kNoRange, false},
       {"<dir shadow='TRUE'/>", 3, {1, 1, 1, 0}, {0, 0, 0}, kNoRange, true},
       {"<dir shadow='yes'/>", 3, {1, 1, 1, 0}, {0, 0, 0}, kNoRange, false},
-      {"<point color='0.2,0.4,0.6' intensity='2' pos='1,2,3' range='5' shadow='true'/>", 1,
-       {0.4f, 0.8f, 1.2f, 0}, {1, 2, 3}, 5.0f, true},
+      {"<point color='0.2,0.4,0.6' intensity='2' pos='1,2,3' range='5' shadow='true'/>",
+       1,
+       {0.4f, 0.8f, 1.2f, 0},
+       {1, 2, 3},
+       5.0f,
+       true},
       {"<point/>", 1, {1, 1, 1, 0}, {0, 0, 0}, kNoRange, false},
   };
   for (const Case& c : cases) {
@@ -120,10 +132,10 @@ TEST(LightSetRead, EachLightTakesItsColourDirectionAndFlags) {
 TEST(LightSetRead, LightsTakeSlotsInFileOrderUpToEight) {
   // Nine lights with other children between them: the eighth light takes slot 7, the ninth
   // and the others are skipped.
-  const std::unique_ptr<LightSet> set =
-      LoadSet("<lights ambient='0.1,0.2,0.3'><dir/><spot/><point pos='1,0,0'/><!-- x -->"
-              "<dir/><dir/><point pos='4,0,0'/><dir/><dir/><ambient/>"
-              "<point pos='7,0,0'/><point pos='8,0,0'/></lights>");
+  const std::unique_ptr<LightSet> set = LoadSet(
+      "<lights ambient='0.1,0.2,0.3'><dir/><spot/><point pos='1,0,0'/><!-- x -->"
+      "<dir/><dir/><point pos='4,0,0'/><dir/><dir/><ambient/>"
+      "<point pos='7,0,0'/><point pos='8,0,0'/></lights>");
   const int types[LightSet::kMaxLights] = {3, 1, 3, 3, 1, 3, 3, 1};
   for (int slot = 0; slot < LightSet::kMaxLights; ++slot) {
     ASSERT_NE(set->lights[slot], nullptr) << slot;
@@ -142,9 +154,9 @@ TEST_F(LightSetOnDevice, ApplyingSetsEachSlotAndOffKeepsTheAmbient) {
   // Slot 3 is lit by someone else and the set leaves it empty.
   LightRecord other;
   renderer_->SetLight(3, &other);
-  std::unique_ptr<LightSet> set =
-      LoadSet("<lights ambient='0.3,0.3,0.3'><dir lnorm='0,-1,0' intensity='0.5'/>"
-              "<point pos='1,2,3' color='0,0,1'/></lights>");
+  std::unique_ptr<LightSet> set = LoadSet(
+      "<lights ambient='0.3,0.3,0.3'><dir lnorm='0,-1,0' intensity='0.5'/>"
+      "<point pos='1,2,3' color='0,0,1'/></lights>");
   set->Apply(true);
   EXPECT_EQ(Ambient(), 0x004D4D4Du);
   ASSERT_TRUE(Enabled(0));

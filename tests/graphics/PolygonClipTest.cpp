@@ -55,8 +55,8 @@ TEST(VolumeFromPolygon, TheWindingDecidesWhichSideIsInside) {
 
 TEST(VolumeFromPolygon, ShortEdgesAndEdgesInLineWithTheEyeGiveNoPlane) {
   // A point 0.05 from the first on every axis: the edge between them is skipped.
-  const Vector3 withShortEdge[5] = {kSquare[0], {-0.95f, -1.05f, 10.05f}, kSquare[1], kSquare[2],
-                                    kSquare[3]};
+  const Vector3 withShortEdge[5] = {
+      kSquare[0], {-0.95f, -1.05f, 10.05f}, kSquare[1], kSquare[2], kSquare[3]};
   ConvexVolume volume;
   ASSERT_TRUE(volume.FromPolygonReversed(Vector3{}, withShortEdge, 5));
   EXPECT_EQ(volume.PlaneCount(), 4);
@@ -119,8 +119,8 @@ TEST(VolumeSetPlane4, OnlyAFourOrFivePlaneVolumeTakesIt) {
 TEST(ClipPolygon, BehindFailsInFrontIsKeptAndCrossingIsCutExactly) {
   const Plane rightOfOne{1, 0, 0, -1};  // x >= 1
   Polygon out;
-  EXPECT_FALSE(ConvexVolume::ClipPolygon(MakePolygon({{-2, 0, 0}, {0, 0, 0}, {-1, 2, 0}}),
-                                         rightOfOne, out));
+  EXPECT_FALSE(
+      ConvexVolume::ClipPolygon(MakePolygon({{-2, 0, 0}, {0, 0, 0}, {-1, 2, 0}}), rightOfOne, out));
   EXPECT_EQ(out.count, 0);
 
   const Polygon ahead = MakePolygon({{2, 0, 0}, {4, 0, 0}, {3, 2, 0}});
@@ -129,16 +129,16 @@ TEST(ClipPolygon, BehindFailsInFrontIsKeptAndCrossingIsCutExactly) {
   for (int i = 0; i < 3; ++i) ExpectPoint(out.points[i], ahead.points[i], "unchanged");
   EXPECT_EQ(out.plane.c, 1.0f) << "the input's plane";
 
-  ASSERT_TRUE(ConvexVolume::ClipPolygon(MakePolygon({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}),
-                                        rightOfOne, out));
+  ASSERT_TRUE(
+      ConvexVolume::ClipPolygon(MakePolygon({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}), rightOfOne, out));
   ASSERT_EQ(out.count, 3);
   ExpectPoint(out.points[0], {1, 0, 0}, "entering");
   ExpectPoint(out.points[1], {2, 0, 0}, "the inside corner");
   ExpectPoint(out.points[2], {1, 1, 0}, "leaving");
 
   // Points on the plane count as inside.
-  ASSERT_TRUE(ConvexVolume::ClipPolygon(MakePolygon({{1, 0, 0}, {3, 0, 0}, {1, 1, 0}}),
-                                        rightOfOne, out));
+  ASSERT_TRUE(
+      ConvexVolume::ClipPolygon(MakePolygon({{1, 0, 0}, {3, 0, 0}, {1, 1, 0}}), rightOfOne, out));
   EXPECT_EQ(out.count, 3);
 }
 
@@ -204,7 +204,8 @@ TEST(ReduceToOutline, ABoxSeenAlongAnAxisGivesItsFourCornersAndTheRepeat) {
   ExpectPoint(cube.points[4], cube.points[0], "the loop closes on its first point");
   for (int i = 0; i < 4; ++i) {
     for (int j = i + 1; j < 4; ++j) {
-      const bool same = cube.points[i].y == cube.points[j].y && cube.points[i].z == cube.points[j].z;
+      const bool same =
+          cube.points[i].y == cube.points[j].y && cube.points[i].z == cube.points[j].z;
       EXPECT_FALSE(same) << "corners " << i << " and " << j << " coincide seen along x";
     }
   }
@@ -236,8 +237,7 @@ TEST(ReduceToOutline, FewPointsAndPointsOnOneLine) {
   Polygon square = MakePolygon({{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 2, 0}, {0, 2, 0}});
   square.ReduceToOutline();
   ASSERT_EQ(square.count, 5);
-  for (int i = 0; i < 5; ++i)
-    EXPECT_FALSE(square.points[i].x == 1 && square.points[i].y == 1) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(square.points[i].x == 1 && square.points[i].y == 1) << i;
 }
 
 TEST(ReduceToOutline, NearDuplicatePointsEndTheLoopInsteadOfCircling) {
@@ -286,8 +286,8 @@ TEST(PointSide, AThousandthEitherSideIsOnThePlane) {
     float y;
     int side;
   };
-  const Case cases[] = {{2.0005f, 0}, {1.9995f, 0}, {2.0f, 0}, {2.002f, 1}, {1.998f, -1},
-                        {100.0f, 1}, {-100.0f, -1}};
+  const Case cases[] = {{2.0005f, 0}, {1.9995f, 0}, {2.0f, 0},    {2.002f, 1},
+                        {1.998f, -1}, {100.0f, 1},  {-100.0f, -1}};
   for (const Case& c : cases) EXPECT_EQ(PointSide(Vector3{3, c.y, -7}, up), c.side) << c.y;
 }
 
