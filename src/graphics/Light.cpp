@@ -6,23 +6,23 @@ void Light::SetDirectional(const ColorRgba& ambientColor, const ColorRgba& diffu
                            const ColorRgba& specularColor, const Vector3& travel, float att0,
                            float att1, float att2) {
   type = kDirectional;
-  ambient = ambientColor;
-  diffuse = diffuseColor;
-  specular = specularColor;
   direction = travel;
-  attenuation0 = att0;
-  attenuation1 = att1;
-  attenuation2 = att2;
+  SetColours(ambientColor, diffuseColor, specularColor, att0, att1, att2);
 }
 
 void Light::SetPoint(const ColorRgba& ambientColor, const ColorRgba& diffuseColor,
                      const ColorRgba& specularColor, const Vector3& at, float att0, float att1,
                      float att2) {
   type = kPoint;
+  position = at;
+  SetColours(ambientColor, diffuseColor, specularColor, att0, att1, att2);
+}
+
+void Light::SetColours(const ColorRgba& ambientColor, const ColorRgba& diffuseColor,
+                       const ColorRgba& specularColor, float att0, float att1, float att2) {
   ambient = ambientColor;
   diffuse = diffuseColor;
   specular = specularColor;
-  position = at;
   attenuation0 = att0;
   attenuation1 = att1;
   attenuation2 = att2;

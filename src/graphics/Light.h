@@ -24,4 +24,8 @@ class Light : public EngineObject, public LightRecord {
 
   int index = 0;  // device slot 0 .. 7
   bool shadow = false;
+
+ private:
+  void SetColours(const ColorRgba& ambientColor, const ColorRgba& diffuseColor,
+                  const ColorRgba& specularColor, float att0, float att1, float att2);
 };
