@@ -198,9 +198,12 @@ TEST_F(MoviePlayerTest, ASoundThatNeverTurnsActiveDoesNotHoldTheStart) {
     sound_.active = false;  // a voice whose track is empty never plays
     player_.Start(false, true);
     if (voice) {
-      // Playing but never active: the start waits as long as the stream says it plays.
-      player_.onSleep = [&] {
-        if (++waits == 30) sound_.playing = false;
+      // Playing but never active: the start waits as long as the stream says it plays. Only
+      // the waits after the sound was started count: on a slow machine the first block alone
+      // can take more than thirty.
+      const int playsBefore = sound_.plays;
+      player_.onSleep = [&, playsBefore] {
+        if (sound_.plays > playsBefore && ++waits == 30) sound_.playing = false;
       };
     }
     EXPECT_EQ(PlayToEnd(), 5) << (voice ? "with a voice" : "without a voice");
