@@ -5,6 +5,10 @@
 #include "core/LittleEndian.h"
 #include "core/PackStream.h"
 #include "core/Stream.h"
+#include "RenderDX8/RenderDx8.h"
+#include "RenderDX8/RendererGlobal.h"
+#include "graphics/Camera.h"
+#include "graphics/PanoramaCameras.h"
 #include "platform/AsciiCase.h"
 
 bool PanoramaNode::Load(Stream& stream, bool first) {
@@ -109,4 +113,51 @@ void PanoramaNodeSet::RotateNode(float angle, int index) {
   if (node == nullptr) return;
   for (int f = 0; f < kpn::kFaces; ++f)
     if (node->Face(f) != nullptr) node->Face(f)->RotateY(angle);
+}
+
+namespace {
+
+bool SetFaceFormat() {
+  if (g_renderer == nullptr) return false;
+  g_renderer->SetVertexFormat(kVertexPosition | kVertexDiffuse | kVertexTexCoord);
+  return true;
+}
+
+bool InView(const Camera& camera, const PanoramaFace* face) {
+  return face != nullptr && camera.volume.TestBox(face->Bounds());
+}
+
+}  // namespace
+
+void PanoramaNodeSet::DrawVisible(const PanoramaCameras& cameras) {
+  DrawVisibleIn(cameras.cubeCamera);
+}
+
+void PanoramaNodeSet::DrawVisibleIn(const Camera& camera) {
+  if (nodeCount_ == 0 || !SetFaceFormat()) return;
+  for (int f = 0; f < kpn::kFaces; ++f) {
+    PanoramaFace* base = nodes_[0].Face(f);
+    if (!InView(camera, base)) continue;
+    base->Draw();
+    for (int n = 1; n < nodeCount_; ++n) {
+      PanoramaFace* over = nodes_[n].Face(f);
+      if (nodes_[n].IsShown() && InView(camera, over)) over->Draw();
+    }
+  }
+}
+
+void PanoramaNodeSet::DrawNamed(const PanoramaCameras& cameras, const char* name) {
+  DrawNamedIn(cameras.cubeCamera, name);
+}
+
+void PanoramaNodeSet::DrawNamedIn(const Camera& camera, const char* name) {
+  if (nodeCount_ == 0 || name == nullptr || !SetFaceFormat()) return;
+  for (int f = 0; f < kpn::kFaces; ++f) {
+    for (int n = 1; n < nodeCount_; ++n) {
+      PanoramaNode& node = nodes_[n];
+      if (node.Face(f) == nullptr || !platform::EqualNoCase(node.Name(), name)) continue;
+      node.LoadFaces();
+      if (InView(camera, node.Face(f))) node.Face(f)->Draw();
+    }
+  }
 }

@@ -9,6 +9,8 @@
 #include "graphics/KpnFormat.h"
 #include "graphics/PanoramaFace.h"
 
+class Camera;
+class PanoramaCameras;
 class Stream;
 
 class PanoramaNode : public EngineObject {
@@ -66,6 +68,20 @@ class PanoramaNodeSet : public EngineObject {
   void ShowNode(int index, bool on);
   // Turns every face of the node about the y axis by `angle` radians from where it stands.
   void RotateNode(float angle, int index);
+
+  // Through the cube camera. The caller sets the states (no culling, no depth, no lighting)
+  // and the camera's transforms (its projection, identity world, the inverse of its world
+  // matrix as view) and rebuilds its view volume; drawing sets only the vertex format, besides
+  // what each picture sets for itself.
+  void DrawVisible(const PanoramaCameras& cameras);
+  // Every face of node 0 in the camera's view volume, each followed by the same face of every
+  // shown overlay that is in view too. An overlay face over a culled or missing face of node 0
+  // is not drawn.
+  void DrawVisibleIn(const Camera& camera);
+  // The same for the overlays named `name`, shown or not (node 0 never), reading their
+  // pictures when they were not read yet: front layers.
+  void DrawNamed(const PanoramaCameras& cameras, const char* name);
+  void DrawNamedIn(const Camera& camera, const char* name);
 
   int NodeCount() const { return nodeCount_; }
   bool IsLoaded() const { return loaded_; }
