@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "PanoramaTestKit.h"
 #include "TempDir.h"
 #include "graphics/AnimatedImage.h"
+#include "graphics/JpegCodec.h"
 
 namespace {
 
@@ -332,6 +335,83 @@ TEST(PanoramaGeometry, ATurnedTopFaceKeepsTheBoxOfAllItsCorners) {
     const float y = f == 4 ? kEdge : -kEdge;
     ExpectBox(box, {-half, y, -half}, {half, y, half});
   }
+}
+
+// The writer and the command.
+
+TEST(PanoramaWriter, NodeRecordsStateTheExactFaceDataSizeAndZeroTheUnreadBytes) {
+  const KpnPanorama file = Hall();
+  const std::string bytes = WriteKpn(file);
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  ASSERT_EQ(bytes.substr(0, 5), "KPN13");
+  EXPECT_EQ(p[5] | p[6] << 8, 4);
+  size_t at = kpn::kHeaderSize;
+  for (const KpnNode& node : file.nodes) {
+    SCOPED_TRACE(node.name);
+    ASSERT_LE(at + 2, bytes.size());
+    const size_t length = p[at] | p[at + 1] << 8;
+    EXPECT_EQ(bytes.substr(at + 2, length), node.name);
+    at += 2 + length;
+    ASSERT_LE(at + kpn::kNodeRecordSize, bytes.size());
+    const size_t size = p[at] | p[at + 1] << 8 | p[at + 2] << 16 | static_cast<size_t>(p[at + 3]) << 24;
+    EXPECT_EQ(size, WriteKpnFaceData(node).size());
+    for (int i = 4; i < kpn::kFlagsOffset; ++i) EXPECT_EQ(p[at + i], 0) << i;
+    for (int f = 0; f < 6; ++f) EXPECT_EQ(p[at + kpn::kFlagsOffset + f] != 0, node.faces[f].has_value());
+    at += kpn::kNodeRecordSize + size;
+  }
+  EXPECT_EQ(at, bytes.size());
+}
+
+std::string Kpnpack() { return std::string(VORN_TEST_BINARY_DIR) + "/tools/kpnpack"; }
+
+TEST_F(PanoramaFile, KpnpackPacksSixFacesAndOverlaysOfEveryPictureKind) {
+  if (!std::filesystem::exists(Kpnpack())) GTEST_SKIP() << "kpnpack not built";
+  TempDir dir;
+  dir.Write("face.kim", SolidKim(32, 32, 10, 20, 30));
+  Bitmap jpeg;
+  ASSERT_TRUE(jpeg.Create(24, 16, 24));
+  FillSolid(jpeg, 200, 100, 50);
+  JpegCodec codec;
+  ByteBuffer encoded;
+  ASSERT_TRUE(codec.Encode(encoded, jpeg));
+  dir.Write("door.JPG", std::string(reinterpret_cast<const char*>(encoded.Data()), encoded.Size()));
+  KanAnimation animation;
+  animation.width = animation.height = 8;
+  animation.fps = 5;
+  animation.frames = {SolidKim(8, 8, 1, 2, 3)};
+  dir.Write("lamp.kan", WriteKan(animation));
+  const std::string f = "'" + dir.File("face.kim") + "' ";
+  const std::string out = dir.File("hall.kpn");
+  const std::string command = "'" + Kpnpack() + "' -q 90 '" + out + "' " + f + f + f + f + f + f +
+                              "-node door '0:284,234:" + dir.File("door.JPG") + "' '2:1,2:" +
+                              dir.File("face.kim") + "' -node lamp '5:700,10:" +
+                              dir.File("lamp.kan") + "' 2>/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  TextStream stream(dir.Read("hall.kpn"));
+  ASSERT_TRUE(set_.LoadFromStream(stream));
+  ASSERT_EQ(set_.NodeCount(), 3);
+  EXPECT_EQ(set_.Node(0)->Face(5)->Image()->Width(), 32);
+  set_.ShowNode(1, true);
+  set_.ShowNode(2, true);
+  const PanoramaFace& door = *set_.Node(1)->Face(0);
+  ASSERT_NE(door.Image(), nullptr);
+  EXPECT_EQ(door.Image()->Width(), 24);
+  Vector3 corners[4];
+  PanoramaRectToQuad(0, 284, 234, 308, 250, corners);
+  EXPECT_EQ(door.Mesh().Vertices()[0].x, corners[0].x);
+  EXPECT_EQ(door.Mesh().Vertices()[0].y, corners[0].y);
+  EXPECT_NE(set_.Node(1)->Face(2), nullptr);
+  EXPECT_TRUE(set_.Node(2)->Face(5)->IsAnimated());
+  EXPECT_EQ(set_.Node(2)->Face(5)->Animation()->FramesPerSecond(), 5);
+
+  // Five faces, a face out of range or a picture of no known kind are refused.
+  const std::string base = "'" + Kpnpack() + "' '" + dir.File("bad.kpn") + "' " + f + f + f + f + f;
+  for (const std::string& tail : {std::string(" 2>/dev/null"), f + "-node x '6:0,0:" +
+                                  dir.File("face.kim") + "' 2>/dev/null",
+                                  "'" + dir.File("hall.kpn") + "' 2>/dev/null"}) {
+    EXPECT_NE(std::system((base + tail).c_str()), 0) << tail;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("bad.kpn")));
 }
 
 }  // namespace
