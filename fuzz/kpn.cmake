@@ -12,8 +12,8 @@ add_custom_command(
           ${kpn_picture} ${kpn_picture} ${kpn_picture}
           -node door 0:300,200:${kpn_picture} 2:1,2:${CMAKE_BINARY_DIR}/fuzz-corpus/kim/alpha.kim
           -node Lamp 4:700,760:${CMAKE_BINARY_DIR}/fuzz-corpus/kan/two.kan
-  DEPENDS kpnpack ${CMAKE_BINARY_DIR}/fuzz-corpus/.images ${CMAKE_BINARY_DIR}/fuzz-corpus/kim/alpha.kim
-          ${CMAKE_BINARY_DIR}/fuzz-corpus/kan/two.kan
+  DEPENDS kpnpack ${CMAKE_BINARY_DIR}/fuzz-corpus/.images
+          ${CMAKE_BINARY_DIR}/fuzz-corpus/kim/alpha.kim ${CMAKE_BINARY_DIR}/fuzz-corpus/kan/two.kan
   COMMENT "Writing the kpn fuzz corpus"
   VERBATIM)
 add_custom_target(fuzz_corpus_kpn ALL DEPENDS ${kpn_corpus}/cube.kpn ${kpn_corpus}/overlays.kpn)

@@ -55,7 +55,8 @@ class PanoramaDraw : public RecordingRendererTest {
     RecordingRendererTest::TearDown();
   }
 
-  // Whole faces of one 768 x 768 picture (four tiles a face), and overlays of one 64 x 64 tile: "sky" on face 4, "back" on face 2, "front" on face 0.
+  // Whole faces of one 768 x 768 picture (four tiles a face), and overlays of one 64 x 64
+  // tile: "sky" on face 4, "back" on face 2, "front" on face 0.
   void LoadCube() {
     static const std::string wall = SolidKim(768, 768, 60, 60, 60);
     static const std::string patch = SolidKim(64, 64, 200, 10, 10);

@@ -10,6 +10,7 @@
 
 #include "PanoramaTestKit.h"
 #include "TempDir.h"
+#include "core/LittleEndian.h"
 #include "graphics/AnimatedImage.h"
 #include "graphics/JpegCodec.h"
 
@@ -344,19 +345,20 @@ TEST(PanoramaWriter, NodeRecordsStateTheExactFaceDataSizeAndZeroTheUnreadBytes) 
   const std::string bytes = WriteKpn(file);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   ASSERT_EQ(bytes.substr(0, 5), "KPN13");
-  EXPECT_EQ(p[5] | p[6] << 8, 4);
+  EXPECT_EQ(ReadU16(p + 5), 4);
   size_t at = kpn::kHeaderSize;
   for (const KpnNode& node : file.nodes) {
     SCOPED_TRACE(node.name);
     ASSERT_LE(at + 2, bytes.size());
-    const size_t length = p[at] | p[at + 1] << 8;
+    const size_t length = ReadU16(p + at);
     EXPECT_EQ(bytes.substr(at + 2, length), node.name);
     at += 2 + length;
     ASSERT_LE(at + kpn::kNodeRecordSize, bytes.size());
-    const size_t size = p[at] | p[at + 1] << 8 | p[at + 2] << 16 | static_cast<size_t>(p[at + 3]) << 24;
+    const size_t size = ReadU32(p + at);
     EXPECT_EQ(size, WriteKpnFaceData(node).size());
     for (int i = 4; i < kpn::kFlagsOffset; ++i) EXPECT_EQ(p[at + i], 0) << i;
-    for (int f = 0; f < 6; ++f) EXPECT_EQ(p[at + kpn::kFlagsOffset + f] != 0, node.faces[f].has_value());
+    for (int f = 0; f < 6; ++f)
+      EXPECT_EQ(p[at + kpn::kFlagsOffset + f] != 0, node.faces[f].has_value());
     at += kpn::kNodeRecordSize + size;
   }
   EXPECT_EQ(at, bytes.size());
