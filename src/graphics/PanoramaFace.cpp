@@ -10,8 +10,8 @@ namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-struct FaceMatrices {
-  FaceMatrices() {
+struct Turns {
+  Turns() {
     const Vector3 y{0, 1, 0};
     const Vector3 x{1, 0, 0};
     m[1] = MatrixRotationAxis(y, kQuarterTurn);
@@ -25,8 +25,8 @@ struct FaceMatrices {
 
 }  // namespace
 
-const Matrix4& PanoramaFaceMatrix(int face) {
-  static const FaceMatrices matrices;
+const Matrix4& PanoramaFaceMatrices::Of(int face) {
+  static const Turns matrices;
   return matrices.m[face >= 0 && face < kpn::kFaces ? face : 0];
 }
 
@@ -40,7 +40,7 @@ void PanoramaRectToQuad(int face, int x0, int y0, int x1, int y1, Vector3 out[4]
   out[2] = {right, bottom, kPanoramaHalfEdge};
   out[3] = {left, bottom, kPanoramaHalfEdge};
   if (face == 0) return;
-  for (int i = 0; i < 4; ++i) out[i] = TransformDirection(PanoramaFaceMatrix(face), out[i]);
+  for (int i = 0; i < 4; ++i) out[i] = TransformDirection(PanoramaFaceMatrices::Of(face), out[i]);
 }
 
 bool PanoramaFace::Load(Stream& stream, int face) {
@@ -64,7 +64,7 @@ bool PanoramaFace::Load(Stream& stream, int face) {
     mesh_.Translate(static_cast<float>(x), -static_cast<float>(y), 0.0f);
   mesh_.Scale(kPanoramaPixel, kPanoramaPixel, 1.0f);
   mesh_.Translate(-kPanoramaHalfEdge, kPanoramaHalfEdge, 0.0f);
-  if (face != 0) mesh_.Transform(PanoramaFaceMatrix(face));
+  if (face != 0) mesh_.Transform(PanoramaFaceMatrices::Of(face));
   UpdateBounds();
   return true;
 }

@@ -22,9 +22,12 @@ class TiledImage;
 constexpr float kPanoramaHalfEdge = 4.95f;
 constexpr float kPanoramaPixel = 0.012890625f;
 
-// The turn from face 0 to face `face` (0 to 5; identity for 0), built once on first use over
-// MatrixRotationAxis.
-const Matrix4& PanoramaFaceMatrix(int face);
+// The turns from face 0 to each face, built once (on first use) over MatrixRotationAxis.
+class PanoramaFaceMatrices {
+ public:
+  // Face 0 to 5; face 0, and any face out of range, gives the identity.
+  static const Matrix4& Of(int face);
+};
 
 // The cube-space corners of the pixel rectangle (x0, y0) - (x1, y1) on a face: top-left,
 // top-right, bottom-right, bottom-left. Hotspots are placed with it.
