@@ -5,11 +5,11 @@
 // vertex within 1e-5 of the two transforms in turn (offset, then the bone) that define it.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "BenchTime.h"
 #include "../tools/ksapack/KsaWriter.h"
 #include "MemoryStream.h"
 #include "graphics/Model.h"
@@ -22,15 +22,6 @@ constexpr int kBones = 40;
 constexpr int kWeights = 4;
 constexpr int kFrames = 200;
 constexpr int kRounds = 5;
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double Ms(Work work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // A grid in [-1, 1] on one mesh.
 KmsModel Grid() {
@@ -86,18 +77,19 @@ struct Weight {
   float weight;
 };
 
-// The baseline: per bone, its weights and the one matrix offset x current.
-void BareSkin(Skeleton& skeleton, const std::vector<ModelVertex>& source,
-              const std::vector<std::vector<Weight>>& weights, std::vector<ModelVertex>& out) {
+// Adds every weight's share of its vertex placed by `place` (bone, source vertex -> position
+// and normal) into out, then normalises the normals.
+template <typename Place>
+void Accumulate(const std::vector<ModelVertex>& source,
+                const std::vector<std::vector<Weight>>& weights, std::vector<ModelVertex>& out,
+                Place place) {
   for (ModelVertex& v : out) v.x = v.y = v.z = v.nx = v.ny = v.nz = 0.0f;
-  const SkinRecord& record = *skeleton.SkinAt(0);
   for (int j = 0; j < kBones; ++j) {
-    Matrix4 m;
-    MatrixMultiply(record.entries[j].offset, m, skeleton.BoneAt(j)->current);
+    const auto placed = place(j);
     for (const Weight& w : weights[j]) {
       const ModelVertex& s = source[w.vertex];
-      const Vector4 p = TransformPoint(m, Vector3{s.x, s.y, s.z});
-      const Vector3 n = TransformDirection(m, Vector3{s.nx, s.ny, s.nz});
+      Vector3 p, n;
+      placed(s, p, n);
       ModelVertex& o = out[w.vertex];
       o.x += w.weight * p.x;
       o.y += w.weight * p.y;
@@ -117,36 +109,34 @@ void BareSkin(Skeleton& skeleton, const std::vector<ModelVertex>& source,
   }
 }
 
+// The baseline: per bone, the one matrix offset x current.
+void BareSkin(Skeleton& skeleton, const std::vector<ModelVertex>& source,
+              const std::vector<std::vector<Weight>>& weights, std::vector<ModelVertex>& out) {
+  const SkinRecord& record = *skeleton.SkinAt(0);
+  Accumulate(source, weights, out, [&](int j) {
+    Matrix4 m;
+    MatrixMultiply(record.entries[j].offset, m, skeleton.BoneAt(j)->current);
+    return [m](const ModelVertex& s, Vector3& p, Vector3& n) {
+      p = Vector3FromVector4(TransformPoint(m, Vector3{s.x, s.y, s.z}));
+      n = TransformDirection(m, Vector3{s.nx, s.ny, s.nz});
+    };
+  });
+}
+
 // The definition: offset, then the bone, two transforms a weight.
 std::vector<ModelVertex> LiteralSkin(Skeleton& skeleton, const std::vector<ModelVertex>& source,
                                      const std::vector<std::vector<Weight>>& weights) {
   std::vector<ModelVertex> out(source.size());
   const SkinRecord& record = *skeleton.SkinAt(0);
-  for (int j = 0; j < kBones; ++j) {
+  Accumulate(source, weights, out, [&](int j) {
     const Matrix4& offset = record.entries[j].offset;
     const Matrix4& current = skeleton.BoneAt(j)->current;
-    for (const Weight& w : weights[j]) {
-      const ModelVertex& s = source[w.vertex];
-      const Vector3 p = Vector3FromVector4(
+    return [&offset, &current](const ModelVertex& s, Vector3& p, Vector3& n) {
+      p = Vector3FromVector4(
           TransformPoint(current, Vector3FromVector4(TransformPoint(offset, {s.x, s.y, s.z}))));
-      const Vector3 n = TransformDirection(current, TransformDirection(offset, {s.nx, s.ny, s.nz}));
-      ModelVertex& o = out[w.vertex];
-      o.x += w.weight * p.x;
-      o.y += w.weight * p.y;
-      o.z += w.weight * p.z;
-      o.nx += w.weight * n.x;
-      o.ny += w.weight * n.y;
-      o.nz += w.weight * n.z;
-    }
-  }
-  for (ModelVertex& v : out) {
-    Vector3 n{v.nx, v.ny, v.nz};
-    if (!HasDirection(n)) continue;
-    Vector3Normalize(n);
-    v.nx = n.x;
-    v.ny = n.y;
-    v.nz = n.z;
-  }
+      n = TransformDirection(current, TransformDirection(offset, {s.nx, s.ny, s.nz}));
+    };
+  });
   return out;
 }
 

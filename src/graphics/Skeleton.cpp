@@ -171,12 +171,16 @@ bool Bone::ListsMesh(int mesh) const {
 
 void Skeleton::Free() {
   FreeSources();
+  FreeAnimation();
+  model_ = nullptr;
+}
+
+void Skeleton::FreeAnimation() {
   FreeRecords(skins_, skinCount_);
   FreeBones(bones_, boneCount_);
   skins_ = nullptr;
   bones_ = nullptr;
   skinCount_ = boneCount_ = 0;
-  model_ = nullptr;
 }
 
 void Skeleton::FreeSources() {
@@ -240,9 +244,8 @@ bool Skeleton::LoadFromStream(Stream& stream) {
     return false;
   }
 
-  Model* model = model_;
-  Free();
-  model_ = model;
+  // The binding and its mesh buffers belong to the model, and stay.
+  FreeAnimation();
   skins_ = newSkins;
   skinCount_ = skins;
   bones_ = newBones;

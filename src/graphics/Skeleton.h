@@ -152,6 +152,8 @@ class Skeleton : public EngineObject {
   void SkinMesh(int mesh, const SkinRecord& record, const MeshSource& source);
   void CarryMesh(int mesh, const SkinRecord& record, const MeshSource& source);
   void FreeSources();
+  // Bones and records.
+  void FreeAnimation();
   void Free();
 
   char name_[kMaxName] = {};
