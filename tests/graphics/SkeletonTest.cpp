@@ -394,6 +394,36 @@ TEST(SkeletonSkin, WeightsMixTheirBonesAndUnreachedVerticesStayAtTheOrigin) {
   EXPECT_TRUE(Near(NormalOf(flag, 0), 0, 1, 0));
 }
 
+TEST(SkeletonSkin, ReadingAnotherFileOverABoundSkeletonKeepsTheBinding) {
+  Skinned s;
+  ASSERT_TRUE(ReadSkeleton(
+      s.skeleton, SkeletonFromText("ksa SA11 1\nbone x\n  meshes 0\n  key 1 at 0 0 9\n"
+                                   "skinned flag\n  vertex 1 x 1\n")));
+  s.skeleton.Sample(1.0f, nullptr);
+  s.skeleton.Skin();
+  EXPECT_TRUE(Near(PositionOf(*s.model.MeshAt(0), 1), 5, 0, 9));
+}
+
+TEST(SkeletonText, MistakesAreReportedWithTheirLine) {
+  const char* const cases[] = {
+      "bone a\n",                                       // no header
+      "ksa SA1 1\n",                                    // a short version
+      "ksa SA12 1\nbone a parent b\n",                 // an unknown parent
+      "ksa SA12 1\nkey 0\n",                           // a key outside a bone
+      "ksa SA12 1\nbone a\n  key 0 turn 0 1\n",       // a turn without its angle
+      "ksa SA12 1\nbone a\nrigid m bone b\n",         // an unknown rigid bone
+      "ksa SA12 1\nbone a\nrigid m bone a\n  vertex 0 a 1\n",  // weights on a rigid record
+      "ksa SA12 1\nbone a\nskinned m\n  vertex 0 b 1\n",       // an unknown weight bone
+      "ksa SA12 1\nbone a\n  wobble\n",               // an unknown statement
+  };
+  for (const char* text : cases) {
+    KsaFile file;
+    std::string error;
+    EXPECT_FALSE(KsaFromText(text, file, &error)) << text;
+    EXPECT_EQ(error.rfind("line ", 0), 0u) << text << ": " << error;
+  }
+}
+
 TEST(SkeletonSkin, TwoBonesMovedApartPutAnEvenlyWeightedVertexMidway) {
   Model model;
   KmsModel source;
