@@ -208,6 +208,15 @@ TEST_F(AnimatedModelTest, AModelWithoutSkeletonIsScaledAndBakedOnceHoweverOftenI
   EXPECT_TRUE(Near(First(), 1, 2, 0));
 }
 
+TEST_F(AnimatedModelTest, TheScaleBonesKeysAreScaledAsItsSkeletonLoads) {
+  model_.SetScaleBone("ROOT", Vector3{2, 1, 1});
+  ASSERT_TRUE(model_.Load("Models\\thing.xml"));
+  ASSERT_TRUE(model_.PlayByName("walk", false, false));
+  AdvanceSeconds(1);
+  model_.Update();
+  EXPECT_TRUE(Near(First(), 4, 1, 0));
+}
+
 TEST_F(AnimatedModelTest, AMissingSkeletonAfterAModelSwitchLeavesThePlayingOneWhole) {
   ASSERT_TRUE(model_.Load("Models\\thing.xml"));
   ASSERT_TRUE(model_.PlayByName("walk", true, false));

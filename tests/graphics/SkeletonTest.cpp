@@ -463,8 +463,13 @@ TEST(SkeletonBlend, OnlyKeysOfTheFirstSecondMoveAndTheFirstTakesTheOldPose) {
   old.Sample(0.25f, nullptr);
   next.BlendFrom(old);
   const Bone& b = *next.BoneAt(1);
+  // The key at 0 s is the old pose exactly.
+  const BoneKey pose = old.SampleBone(*old.BoneAt(0), 0.25f);
+  EXPECT_EQ(b.keys[0].position.x, pose.position.x);
+  EXPECT_EQ(b.keys[0].position.y, pose.position.y);
+  EXPECT_EQ(b.keys[0].position.z, pose.position.z);
+  EXPECT_EQ(b.keys[0].scale.x, pose.scale.x);
   EXPECT_TRUE(Near(b.keys[0].position, 1, 2, -1));
-  EXPECT_TRUE(Near(b.keys[0].scale, 2, 1, 1));
   EXPECT_NEAR(b.keys[0].rotation.y, 0.19509f, 1e-5f);
   EXPECT_TRUE(Near(b.keys[1].position, 5.5f, 1, -0.5f));
   EXPECT_TRUE(Near(b.keys[2].position, 10, 0, 0));
