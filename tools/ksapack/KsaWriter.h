@@ -180,14 +180,9 @@ inline bool KsaFromText(const std::string& text, KsaFile& out, std::string* erro
   bool header = false;
 
   std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    ++number;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.resize(hash);
-    std::istringstream words(line);
-    std::string keyword;
-    if (!(words >> keyword)) continue;
+  std::istringstream words;
+  std::string keyword;
+  while (kmswriter::NextStatement(lines, number, words, keyword)) {
     auto floats = [&](float* v, int n) {
       for (int i = 0; i < n; ++i)
         if (!(words >> v[i])) return false;
