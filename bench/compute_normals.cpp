@@ -4,12 +4,12 @@
 // least 100.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "BenchTime.h"
 #include "LiteralNormals.h"
 #include "graphics/Model.h"
 
@@ -18,15 +18,6 @@ namespace {
 constexpr int kAcross = 200;
 constexpr int kDown = 100;
 constexpr int kRounds = 7;
-
-using Clock = std::chrono::steady_clock;
-
-template <typename Work>
-double Ms(Work work) {
-  const auto start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 }  // namespace
 

@@ -31,3 +31,11 @@ struct EngineObject {
   static void* operator new[](size_t size);
   static void operator delete[](void* block);
 };
+
+// An uninitialised block of `count` plain values, or null for a count of 0 or less (or when
+// memory ran out); released with MemoryManager::Free.
+template <typename T>
+T* AllocArray(int count, const char* tag) {
+  if (count <= 0) return nullptr;
+  return static_cast<T*>(MemoryManager::Alloc(static_cast<size_t>(count) * sizeof(T), tag));
+}

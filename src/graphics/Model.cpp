@@ -10,6 +10,7 @@
 #include "core/ByteBuffer.h"
 #include "core/DiskFile.h"
 #include "core/LittleEndian.h"
+#include "core/NameField.h"
 #include "core/PackStream.h"
 #include "graphics/KmsFormat.h"
 #include "graphics/Material.h"
@@ -20,44 +21,7 @@ namespace {
 
 constexpr uint32_t kModelVertexFormat = kVertexPosition | kVertexNormal | kVertexTexCoord;
 
-float ReadF32(const unsigned char* p) {
-  const uint32_t bits = ReadU32(p);
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-
-// A u16 length and that many bytes, of which the first size - 1 are kept. False when the
-// stream ends first.
-bool ReadName(Stream& stream, char* out, int size) {
-  unsigned char b[kms::kNameLengthSize];
-  if (stream.Read(b, kms::kNameLengthSize) != kms::kNameLengthSize) return false;
-  const int length = ReadU16(b);
-  if (length > BytesLeft(stream)) return false;
-  char skipped[256];
-  int kept = 0;
-  for (int done = 0; done < length;) {
-    const int chunk = length - done < static_cast<int>(sizeof skipped)
-                          ? length - done
-                          : static_cast<int>(sizeof skipped);
-    if (stream.Read(skipped, chunk) != chunk) return false;
-    for (int i = 0; i < chunk && kept < size - 1; ++i) out[kept++] = skipped[i];
-    done += chunk;
-  }
-  out[kept] = '\0';
-  return true;
-}
-
-// Whether the squared length is large enough for FastInvSqrt to give a direction.
-bool HasDirection(const Vector3& v) { return Vector3Dot(v, v) >= FLT_MIN; }
-
 Vector3 Position(const ModelVertex& v) { return {v.x, v.y, v.z}; }
-
-template <typename T>
-T* AllocArray(int count, const char* tag) {
-  if (count <= 0) return nullptr;
-  return static_cast<T*>(MemoryManager::Alloc(static_cast<size_t>(count) * sizeof(T), tag));
-}
 
 }  // namespace
 
@@ -148,7 +112,7 @@ void Mesh::Free() {
 
 bool Mesh::Read(Stream& stream) {
   char name[kMaxName];
-  if (!ReadName(stream, name, kMaxName)) return false;
+  if (!ReadNameField(stream, name, kMaxName)) return false;
   unsigned char block[kms::kMeshBlockSize];
   if (stream.Read(block, kms::kMeshBlockSize) != kms::kMeshBlockSize) return false;
   const uint32_t vertexCount = ReadU32(block);
@@ -298,7 +262,7 @@ bool Model::Read(Stream& stream) {
   }
   for (uint32_t i = 0; ok && i < slotCount; ++i) {
     slots[i] = MaterialSlot();
-    ok = ReadName(stream, slots[i].name, MaterialSlot::kMaxName);
+    ok = ReadNameField(stream, slots[i].name, MaterialSlot::kMaxName);
   }
   if (!ok) {
     delete[] meshes;

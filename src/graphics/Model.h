@@ -40,6 +40,9 @@ struct MaterialSlot {
 void ComputeVertexNormals(ModelVertex* vertices, int vertexCount, const uint16_t* indices,
                           int indexCount);
 
+// Whether the squared length is large enough for FastInvSqrt to give a direction.
+inline bool HasDirection(const Vector3& v) { return Vector3Dot(v, v) >= 1.17549435e-38f; }
+
 // Whether the ray from origin along direction meets the box at or after its origin. A ray
 // starting inside hits; a direction component of at most 0.00001 counts as parallel.
 bool RayHitsBox(const Box& box, const Vector3& origin, const Vector3& direction);

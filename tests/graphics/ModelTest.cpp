@@ -13,12 +13,6 @@
 
 namespace {
 
-Matrix4 Translation(float x, float y, float z) {
-  Matrix4 m;
-  MatrixSetTranslation(m, Vector3{x, y, z});
-  return m;
-}
-
 // Two meshes beyond x = 10 and three slots; the first mesh's name is 300 characters long.
 KmsModel TwoMeshes() {
   KmsModel model;

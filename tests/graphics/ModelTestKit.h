@@ -27,6 +27,12 @@ inline KmsMesh QuadKmsMesh(const std::string& name, float x0, float y0, float x1
   return mesh;
 }
 
+inline Matrix4 Translation(float x, float y, float z) {
+  Matrix4 m;
+  MatrixSetTranslation(m, Vector3{x, y, z});
+  return m;
+}
+
 inline bool ReadModel(Model& model, const KmsModel& source) {
   TextStream stream(WriteKms(source));
   return model.Read(stream);

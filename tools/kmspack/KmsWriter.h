@@ -57,6 +57,23 @@ inline uint32_t CountOr(long long count, size_t actual) {
   return static_cast<uint32_t>(count >= 0 ? count : static_cast<long long>(actual));
 }
 
+// The next statement of a line-based text source: its first word in `keyword`, the rest left
+// in `words`. A "#" starts a comment to the end of its line; blank lines are passed over.
+// `number` counts the lines read. False at the end of the text.
+inline bool NextStatement(std::istringstream& lines, int& number, std::istringstream& words,
+                          std::string& keyword) {
+  std::string line;
+  while (std::getline(lines, line)) {
+    ++number;
+    const size_t hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    words.clear();
+    words.str(line);
+    if (words >> keyword) return true;
+  }
+  return false;
+}
+
 }  // namespace kmswriter
 
 inline std::string WriteKms(const KmsModel& model) {
@@ -145,15 +162,10 @@ inline bool ObjToKms(const std::string& text, KmsModel& out, std::string* error)
   };
 
   std::istringstream lines(text);
-  std::string line;
+  std::istringstream words;
+  std::string keyword;
   int number = 0;
-  while (std::getline(lines, line)) {
-    ++number;
-    const size_t hash = line.find('#');
-    if (hash != std::string::npos) line.resize(hash);
-    std::istringstream words(line);
-    std::string keyword;
-    if (!(words >> keyword)) continue;
+  while (NextStatement(lines, number, words, keyword)) {
     if (keyword == "v" || keyword == "vn") {
       Vector3 p;
       words >> p.x >> p.y >> p.z;
