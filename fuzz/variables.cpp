@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MemoryStream.h"
+#include "SinkStream.h"
 #include "world/VariableStore.h"
 
 namespace {
@@ -14,23 +15,6 @@ namespace {
 void Check(bool condition) {
   if (!condition) std::abort();
 }
-
-// Keeps what is written, to be read back.
-class SinkStream : public Stream {
- public:
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void*, int) override { return 0; }
-  int Write(const void* buffer, int count) override {
-    bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
-    return count;
-  }
-  int Tell() override { return static_cast<int>(bytes.size()); }
-  int Size() override { return static_cast<int>(bytes.size()); }
-  int Seek(int, int) override { return Tell(); }
-
-  std::string bytes;
-};
 
 }  // namespace
 

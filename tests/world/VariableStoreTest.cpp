@@ -2,27 +2,11 @@
 
 #include <string>
 
+#include "SinkStream.h"
 #include "TextStream.h"
 #include "world/VariableStore.h"
 
 namespace {
-
-// Every byte written lands in `bytes`.
-class SinkStream : public Stream {
- public:
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void*, int) override { return 0; }
-  int Write(const void* buffer, int count) override {
-    bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
-    return count;
-  }
-  int Tell() override { return static_cast<int>(bytes.size()); }
-  int Size() override { return static_cast<int>(bytes.size()); }
-  int Seek(int, int) override { return Tell(); }
-
-  std::string bytes;
-};
 
 const char kDoors[] = R"(<?xml version="1.0"?>
 <variables>
