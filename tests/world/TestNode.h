@@ -1,17 +1,17 @@
 #pragma once
 // A node kind that does nothing, for tests of what the node base and its script functions do.
 
-#include <algorithm>
 #include <string>
 
 #include "TextStream.h"
+#include "core/CopyCut.h"
 #include "world/Node.h"
 
 class TestNode : public Node {
  public:
   // `functions` is a functions element for the node's own table ("" for none).
   explicit TestNode(const char* nodeName = "node", const std::string& functionsXml = "") {
-    CopyName(nodeName);
+    CopyCut(name, sizeof(name), nodeName);
     if (!functionsXml.empty()) ReadFrom(functionsXml, this->functions);
   }
 
@@ -38,11 +38,4 @@ class TestNode : public Node {
   bool IsLayerAnimating(int) override { return false; }
   void SetHotspotCursor(int, int) override {}
   Camera* GetEffectCamera() override { return nullptr; }
-
- private:
-  void CopyName(const char* text) {
-    std::string copy(text);
-    copy.resize(sizeof(name) - 1 < copy.size() ? sizeof(name) - 1 : copy.size());
-    std::copy(copy.begin(), copy.end(), name);
-  }
 };
