@@ -4,6 +4,7 @@
 #include "core/CopyCut.h"
 #include "platform/AsciiCase.h"
 #include "world/FunctionTable.h"
+#include "world/GameServices.h"
 #include "world/Node.h"
 #include "world/Scene.h"
 #include "world/ScriptTimerList.h"
@@ -77,6 +78,12 @@ bool RunPendingCallback() {
 
 void SetClockCallback(Node* node, const char* name) {
   if (name != nullptr) g_clock.Set(node, name);
+}
+
+bool RunClockCallback(int value) {
+  if (g_clock.node == nullptr) return false;
+  if (g_game != nullptr) g_game->SetVariable("system.clock", value);
+  return CallFunction(g_clock.node, g_clock.name);
 }
 
 void DropNodeCallbacks(const Node* node) {

@@ -26,6 +26,7 @@ class VariableStore {
   ~VariableStore() { Clear(); }
   VariableStore(const VariableStore&) = delete;
   VariableStore& operator=(const VariableStore&) = delete;
+  VariableStore(VariableStore&&) noexcept = default;
 
   // Reads the variables file through the file system. False, with the records kept, when it
   // cannot be opened or parsed.
