@@ -10,6 +10,7 @@ class OwnedList {
   ~OwnedList() { DeleteAll(); }
   OwnedList(const OwnedList&) = delete;
   OwnedList& operator=(const OwnedList&) = delete;
+  OwnedList(OwnedList&&) noexcept = default;
 
   bool Add(T* item) { return items_.Add(item); }
   void DeleteAll() {

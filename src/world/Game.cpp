@@ -10,9 +10,12 @@
 #include "core/CopyCut.h"
 #include "core/EpisodeInfo.h"
 #include "core/FileSystem.h"
+#include "core/GameClock.h"
 #include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 #include "world/SaveFiles.h"
+#include "world/ScriptCallback.h"
+#include "world/ScriptTimerList.h"
 
 GameServices* g_game = nullptr;
 
@@ -125,6 +128,58 @@ Level* Game::FindLevel(const char* folder) {
     if (platform::EqualNoCase(levels_[i].Folder(), folder)) return &levels_[i];
   }
   return nullptr;
+}
+
+bool Game::MakeLevelCurrent(const char* folder) {
+  Level* level = FindLevel(folder);
+  if (level == nullptr) return false;
+  currentLevel_ = level;
+  PublishNarrations(level);
+  PublishTopicDialogues(level);
+  PublishSimpleDialogues(level);
+  PublishInventory(level);
+  return true;
+}
+
+Variable* Game::SetVariable(const char* name, int value) {
+  Variable* variable = currentLevel_ != nullptr ? currentLevel_->Variables().Find(name) : nullptr;
+  if (variable != nullptr) variable->value = value;
+  return variable;
+}
+
+void Game::SetClass(const char* className, int value) {
+  if (currentLevel_ != nullptr) currentLevel_->Variables().SetClass(className, value);
+}
+
+int Game::GetVariable(const char* name) {
+  const Variable* variable =
+      currentLevel_ != nullptr ? currentLevel_->Variables().Find(name) : nullptr;
+  return variable != nullptr ? variable->value : 0;
+}
+
+bool Game::ClassHasValue(const char* className, int value) {
+  return currentLevel_ != nullptr && currentLevel_->Variables().ClassHasValue(className, value);
+}
+
+// Timers count on the game clock; a game made without one (tests without the resource
+// manager) has no timer list, and nothing can be timed.
+void Game::CreateScriptTimers() {
+  InstallScriptCallback();
+  DeleteScriptTimers();
+  if (g_gameClock != nullptr) g_scriptTimers = new ScriptTimerList(*g_gameClock);
+}
+
+void Game::PollScriptTimers() {
+  if (g_scriptTimers != nullptr) g_scriptTimers->Poll();
+}
+
+void Game::CancelScriptTimers() {
+  if (g_scriptTimers != nullptr) g_scriptTimers->CancelAll();
+}
+
+void Game::DeleteScriptTimers() {
+  delete g_scriptTimers;
+  g_scriptTimers = nullptr;
 }
 
 void Game::ReadStartLevelIndex() {

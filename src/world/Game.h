@@ -61,6 +61,9 @@ class Game : public GameServices, public EngineObject {
   // levels.
   Level* LevelAt(int index);
   Level* FindLevel(const char* folder);
+  // Makes the level of that folder (any letter case) the current one and publishes its
+  // managers; false, and nothing changed, for a folder no level has.
+  bool MakeLevelCurrent(const char* folder);
   // The saved level index from Data\Save\info.sav, 0 when it cannot be read; the start level
   // is the first level.
   void ReadStartLevelIndex();
@@ -240,7 +243,7 @@ class Game : public GameServices, public EngineObject {
   void CreateNotebook(const char* firstLevelFolder);
   void DeleteNotebook();
 
-  // Script timers (ScriptTimersSeam.cpp).
+  // The script timer list, made by Init.
   void CreateScriptTimers();
   void PollScriptTimers();
   void CancelScriptTimers();
@@ -249,6 +252,11 @@ class Game : public GameServices, public EngineObject {
   // The current level's managers (NarrationsSeam.cpp, ItemsSeam.cpp, TopicDialoguesSeam.cpp,
   // SimpleDialoguesSeam.cpp).
   void StopNarration();
+  // The level's managers become the current ones (and its item images are loaded).
+  void PublishNarrations(Level* level);
+  void PublishTopicDialogues(Level* level);
+  void PublishSimpleDialogues(Level* level);
+  void PublishInventory(Level* level);
   void PutBackHeldItem();
   void UpdateTopicDialogue();
   void StopTopicDialogue();

@@ -9,8 +9,8 @@ class ActionList;
 class AnimatedModel;
 class Narration;
 class SoundCallback;
-class Variable;
 struct SoundChannel;
+struct Variable;
 struct Vector2;
 
 class GameServices {

@@ -22,3 +22,5 @@ void Level::LoadItems(const char* /*file*/) { ReportMissingPiece(kPiece); }
 void Level::LoadItemRules(const char* /*file*/) { ReportMissingPiece(kPiece); }
 
 void Level::ReloadItemTips() { ReportMissingPiece(kPiece); }
+
+void Game::PublishInventory(Level* /*level*/) { ReportMissingPiece(kPiece); }

@@ -50,6 +50,11 @@ void Level::Load(Stream& levelXml, const char* language) {
   }
 }
 
+void Level::LoadVariables(const char* file) {
+  const std::string path = std::string(folder_) + "\\" + file;
+  variables_.Load(path.c_str());
+}
+
 void Level::LoadScenes(XmlElement scenes, const char* language) {
   for (XmlElement e = scenes.FirstChild("scene"); e; e = e.Next("scene")) AddScene(e);
   if (!IsPackageLanguage(language)) return;

@@ -5,6 +5,7 @@
 #include "core/Array.h"
 #include "core/MemoryManager.h"
 #include "core/Xml.h"
+#include "world/VariableStore.h"
 
 class Stream;
 
@@ -45,6 +46,8 @@ class Level : public EngineObject {
   const char* BoardNode() const { return boardNode_; }
   int SceneCount() const { return scenes_.Count(); }
   const SceneEntry& Scene(int index) const { return scenes_[index]; }
+  // The level's script variables, from the file its variables element names.
+  VariableStore& Variables() { return variables_; }
 
   // A language file's "scene" elements give their name to every entry of the same path (any
   // letter case); paths the level does not have change nothing.
@@ -59,9 +62,10 @@ class Level : public EngineObject {
   void ReloadItemTips();
 
  private:
-  // The readers of the managers' elements, each in the seam file of its piece: variables
-  // (VariablesSeam.cpp), narrations, items and item rules, topic and simple dialogues.
+  // "<folder>\<file>" into the variable store.
   void LoadVariables(const char* file);
+  // The readers of the other managers' elements, each in the seam file of its piece:
+  // narrations, items and item rules, topic and simple dialogues.
   void LoadNarrations(const char* file);
   void LoadItems(const char* file);
   void LoadItemRules(const char* file);
@@ -72,6 +76,7 @@ class Level : public EngineObject {
   char folder_[kTextSize] = {};
   char startScene_[kTextSize] = {};
   Array<SceneEntry> scenes_;
+  VariableStore variables_;
   char boardScene_[kTextSize] = {};
   char boardNode_[kTextSize] = {};
 };

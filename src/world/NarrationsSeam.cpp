@@ -19,3 +19,5 @@ void Game::StopNarration() { ReportMissingPiece(kPiece); }
 void Level::LoadNarrations(const char* /*file*/) { ReportMissingPiece(kPiece); }
 
 void Level::ReloadNarrationTexts() { ReportMissingPiece(kPiece); }
+
+void Game::PublishNarrations(Level* /*level*/) { ReportMissingPiece(kPiece); }

@@ -1,8 +1,9 @@
 // Seam: the live scene: no scene is ever made yet, so the game has none, and the calls below answer
-// as for a scene that does nothing.
+// as for a scene that does nothing. Such a scene has no current node, so no node counts as one.
 
 #include "world/Game.h"
 #include "world/MissingPiece.h"
+#include "world/Scene.h"
 
 namespace {
 
@@ -134,3 +135,8 @@ const char* Game::SceneCurrentNode(const Scene* /*scene*/) {
 void Game::SceneExecute(Scene* /*scene*/, ActionList* /*actions*/) { ReportMissingPiece(kPiece); }
 
 void Game::DeleteScene(Scene* /*scene*/) {}
+
+bool Scene::IsCurrentOrNextNode(const Node* /*node*/) const {
+  ReportMissingPiece(kPiece);
+  return false;
+}

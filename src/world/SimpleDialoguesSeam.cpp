@@ -14,3 +14,5 @@ void Game::HideSimpleDialogue() { ReportMissingPiece(kPiece); }
 void Level::LoadSimpleDialogues(XmlElement /*element*/) { ReportMissingPiece(kPiece); }
 
 void Level::ReloadSimpleDialogueTexts() { ReportMissingPiece(kPiece); }
+
+void Game::PublishSimpleDialogues(Level* /*level*/) { ReportMissingPiece(kPiece); }

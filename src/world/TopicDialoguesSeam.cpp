@@ -29,3 +29,5 @@ void Game::StopTopicDialogue() { ReportMissingPiece(kPiece); }
 void Level::LoadTopicDialogues(XmlElement /*element*/) { ReportMissingPiece(kPiece); }
 
 void Level::ReloadTopicDialogueTexts() { ReportMissingPiece(kPiece); }
+
+void Game::PublishTopicDialogues(Level* /*level*/) { ReportMissingPiece(kPiece); }

@@ -11,13 +11,17 @@
 #include "AppTestKit.h"
 #include "app/Application.h"
 #include "app/GameWindow.h"
+#include "audio/SoundCallback.h"
 #include "audio/SoundManager.h"
 #include "core/EpisodeInfo.h"
 #include "core/FileSystem.h"
+#include "core/GameClock.h"
 #include "core/InputDevice.h"
+#include "platform/Clock.h"
 #include "platform/Window.h"
 #include "platform/WindowClass.h"
 #include "world/Game.h"
+#include "world/ScriptTimerList.h"
 
 namespace {
 
@@ -89,6 +93,51 @@ TEST_F(SampleGame, StartUpReadsLevel03sScenesWithTheNamesOfTheLanguage) {
     }
     StopData();
   }
+}
+
+TEST_F(SampleGame, Level03sVariablesStartAtTheirDefaultsAndItsTimersRunOnTheGameClock) {
+  ManualTimeSource time;
+  SetTimeSource(&time);
+  CreateGameClock();
+  StartData("none");
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    struct Default {
+      const char* name;
+      int value;
+    };
+    const Default defaults[] = {{"system.retval", 0},  {"system.clock", 0},  {"hall.visits", 0},
+                                {"hall.mood", 1},      {"hall.lamp", 0},     {"hall.calm", 0},
+                                {"hall.reminders", 0}, {"shelf.box.open", 0}};
+    for (const Default& d : defaults) {
+      EXPECT_EQ(game.GetVariable(d.name), d.value) << d.name;
+      EXPECT_NE(game.SetVariable(d.name, d.value), nullptr) << d.name << " is declared";
+    }
+    EXPECT_TRUE(game.ClassHasValue("shelf", 0)) << "shelf.box.open belongs to shelf";
+
+    struct Counter : SoundCallback {
+      void Notify(void*) override { ++notified; }
+      int notified = 0;
+    } counter;
+    ASSERT_NE(g_scriptTimers, nullptr);
+    ASSERT_TRUE(g_scriptTimers->Add(2.0f, &counter, nullptr));
+    time.AdvanceMs(1900);
+    g_scriptTimers->Poll();
+    g_gameClock->Pause();  // the game menu or a movie
+    time.AdvanceMs(5000);
+    g_scriptTimers->Poll();
+    g_gameClock->Resume();
+    g_scriptTimers->Poll();
+    EXPECT_EQ(counter.notified, 0);
+    time.AdvanceMs(100);
+    g_scriptTimers->Poll();
+    EXPECT_EQ(counter.notified, 1);
+  }
+  StopData();
+  DestroyGameClock();
+  SetTimeSource(nullptr);
 }
 
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {

@@ -1,0 +1,5 @@
+#include "world/Node.h"
+
+#include "world/ScriptCallback.h"
+
+Node::~Node() { DropNodeCallbacks(this); }
