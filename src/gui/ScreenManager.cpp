@@ -118,8 +118,10 @@ void ScreenManager::OpenScreen(const char* name, const char* file) {
   Screen* screen = FindScreen(name);
   if (screen == nullptr) return;
   if (current_ != nullptr && depth_ == kStackSize) return;
+  // The path may belong to a control about to be deleted.
+  const std::string path = file != nullptr ? file : "";
   screen->DestroyControls();
-  screen->Load(file);
+  screen->Load(path.c_str());
   Show(screen);
 }
 
