@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
+#include "gui/GameScreens.h"
 #include "world/Game.h"
 
 bool EngineFactory::CreateInput(platform::WindowHandle* /*window*/) {
@@ -50,6 +51,7 @@ void EngineFactory::DeleteIntro() {
 
 bool EngineFactory::CreateGame(const char* gameFile) {
   DeleteGame();
+  InstallGameScreens();
   game_ = new Game;
   return game_->Init(gameFile);
 }

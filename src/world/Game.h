@@ -12,6 +12,7 @@
 
 #include "core/Bitmap.h"
 #include "core/MemoryManager.h"
+#include "world/GameGui.h"
 #include "world/GameServices.h"
 #include "world/Level.h"
 
@@ -167,7 +168,7 @@ class Game : public GameServices, public EngineObject {
   SoundChannel* InterfaceMusic() const { return interfaceMusic_; }
 
  private:
-  enum ScreenSet { kMenuSet, kGameSet };
+  using ScreenSet = GameScreenSet;
 
   void MountLevelPackages(const char* folder, const char* language);
   void RunNormalFrame();
@@ -198,9 +199,9 @@ class Game : public GameServices, public EngineObject {
   static void SceneExecute(Scene* scene, ActionList* actions);
   static void DeleteScene(Scene* scene);
 
-  // The GUI root and its screen sets (GuiSeam.cpp).
-  // Steps 9 and 10 of Init: the root, the fonts and both screen sets. Its absence does not
-  // fail Init until the GUI exists.
+  // The GUI root and its screen sets (GameGui.cpp), each call doing nothing without the GUI.
+  // Steps 9 and 10 of Init: the root, the fonts and both screen sets; false when the root
+  // cannot be made.
   bool CreateGui();
   void MakeActive(ScreenSet set);
   bool IsActive(ScreenSet set) const;
@@ -279,4 +280,5 @@ class Game : public GameServices, public EngineObject {
   int savedLevelIndex_ = 0;
   SoundChannel* interfaceMusic_ = nullptr;
   bool screenshotKeyHeld_ = false;
+  GameGui* gui_ = nullptr;
 };

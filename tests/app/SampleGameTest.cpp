@@ -17,6 +17,10 @@
 #include "core/FileSystem.h"
 #include "core/GameClock.h"
 #include "core/InputDevice.h"
+#include "gui/GameScreens.h"
+#include "gui/Gui.h"
+#include "gui/Screen.h"
+#include "gui/ScreenManager.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "platform/WindowClass.h"
@@ -54,6 +58,7 @@ class SampleGame : public ProgramFolderTest {
     std::snprintf(g_config->subtitle, sizeof(g_config->subtitle), "%s", subtitle);
     g_episodeInfo = new EpisodeInfo;
     g_episodeInfo->Init();
+    InstallGameScreens();
   }
   void StopData() {
     delete g_episodeInfo;
@@ -138,6 +143,29 @@ TEST_F(SampleGame, Level03sVariablesStartAtTheirDefaultsAndItsTimersRunOnTheGame
   StopData();
   DestroyGameClock();
   SetTimeSource(nullptr);
+}
+
+TEST_F(SampleGame, StartUpLeavesTheMainMenuCurrentInTheActiveMenuSet) {
+  StartData("none");
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_NE(g_gui, nullptr);
+    ScreenManager* menus = g_gui->activeSet;
+    ASSERT_NE(menus, nullptr);
+    EXPECT_STREQ(menus->Name(), "menus");
+    ASSERT_NE(menus->Current(), nullptr);
+    EXPECT_STREQ(menus->Current()->Name(), "main_menu");
+    EXPECT_EQ(menus->Depth(), 0);
+    // The title picture beside the screen file gives the screen its size, centred.
+    EXPECT_TRUE(menus->Current()->Background().IsLoaded());
+    EXPECT_EQ(menus->Current()->Width(), 800);
+    EXPECT_EQ(menus->Current()->Height(), 600);
+    EXPECT_EQ(menus->Current()->X(), 0);
+    EXPECT_EQ(menus->Current()->Y(), 0);
+  }
+  EXPECT_EQ(g_gui, nullptr);
+  StopData();
 }
 
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {

@@ -126,6 +126,33 @@ TEST_F(GameStart, TheSavedLevelIndexComesFromInfoSavAsRead) {
   }
 }
 
+TEST_F(GameStart, TheInterfaceLoadsItsSetsAndOpensTheMainMenuInTheMenuSet) {
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    EXPECT_EQ(RecordingGameGui::Log(),
+              (std::vector<std::string>{"load", "active 0", "push 0 main_menu"}));
+    RecordingGameGui::Log().clear();
+    game.Update();
+    EXPECT_EQ(RecordingGameGui::Log(), (std::vector<std::string>{"2d", "update"}));
+    RecordingGameGui::Log().clear();
+    game.HidePanel();
+    game.ShowNodeName("gate");
+    game.ShowMessageBox(4, 1, 7);
+    EXPECT_EQ(RecordingGameGui::Log(),
+              (std::vector<std::string>{"message 1 adventure 9 0", "current 1 21 0",
+                                        "push 0 msg_ok", "current 0 18 0", "current 0 19 0",
+                                        "current 0 20 7"}));
+  }
+  // Without a GUI root the game cannot start.
+  for (GameGuiMaker maker : {static_cast<GameGuiMaker>(nullptr),
+                             +[](InputDevice*) -> GameGui* { return nullptr; }}) {
+    g_gameGuiMaker = maker;
+    Game game;
+    EXPECT_FALSE(game.Init("game.xml"));
+  }
+}
+
 TEST(InfoSave, ByteEighteenIsTheLevelAndByteNineteenContinuesOnlyWhenOne) {
   struct Case {
     int size;

@@ -1,0 +1,61 @@
+#include "gui/WidgetKinds.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WidgetKind {
+  const char* name;
+  WidgetMaker make;
+};
+
+// Each widget's issue fills in its row.
+const WidgetKind kKinds[] = {
+    {"button", nullptr},     {"static", nullptr},   {"statictext", nullptr},
+    {"plane", nullptr},      {"edit", nullptr},     {"scroll", nullptr},
+    {"listbox", nullptr},    {"textbox", nullptr},  {"checkbox", nullptr},
+    {"ascroll", nullptr},    {"aslot", nullptr},    {"aslot2", nullptr},
+    {"ainvslot", nullptr},   {"adialogue", nullptr}, {"apin", nullptr},
+    {"atrans", nullptr},     {"awriter", nullptr},  {"aedit", nullptr},
+    {"abook", nullptr},      {"aobjview", nullptr}, {"astatic", nullptr},
+    {"aboardlist", nullptr}, {"atoplist", nullptr}, {"aclock", nullptr},
+    {"arange", nullptr},     {"aselect", nullptr},
+};
+
+struct RegisteredKind {
+  std::string name;
+  WidgetMaker make;
+};
+
+std::vector<RegisteredKind>& Registered() {
+  static std::vector<RegisteredKind> kinds;
+  return kinds;
+}
+
+}  // namespace
+
+WidgetMaker FindWidgetKind(const char* name) {
+  for (const WidgetKind& kind : kKinds) {
+    if (kind.make != nullptr && std::strcmp(kind.name, name) == 0) return kind.make;
+  }
+  for (const RegisteredKind& kind : Registered()) {
+    if (kind.name == name) return kind.make;
+  }
+  return nullptr;
+}
+
+void RegisterWidgetKind(const char* name, WidgetMaker make) {
+  std::vector<RegisteredKind>& kinds = Registered();
+  for (auto it = kinds.begin(); it != kinds.end(); ++it) {
+    if (it->name != name) continue;
+    if (make != nullptr) {
+      it->make = make;
+    } else {
+      kinds.erase(it);
+    }
+    return;
+  }
+  if (make != nullptr) kinds.push_back({name, make});
+}
