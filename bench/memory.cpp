@@ -5,9 +5,9 @@
 // holds one, else allocate a block of a random size and write its first and last bytes. Both
 // allocators replay the same scripts.
 //
-// A third figure runs the same size classes over a system memory that keeps emptied chunks
-// mapped for the next chunk: the gap between it and the MemoryManager is what handing every
-// emptied chunk straight back to the kernel costs (mmap, munmap and the page faults after).
+// On one thread, the same size classes also run with other bounds on the emptied chunks kept
+// for reuse (0 is handing every emptied chunk straight back to the kernel: an munmap, an mmap
+// and the page faults after), which is how the MemoryManager's bound was chosen.
 
 #include <algorithm>
 #include <chrono>
@@ -53,35 +53,10 @@ struct EngineHeap {
   static void Free(void* p) { MemoryManager::Free(p); }
 };
 
-// Chunks are at most 64 KB, so one mapped 64-KB region serves any of them. Called under the
-// allocator's lock.
-class KeptRegions : public SystemMemory {
- public:
-  void* Take(size_t bytes) override {
-    if (bytes > SizeClassAllocator::kRegionBytes) return system_.Take(bytes);
-    if (kept_.empty()) return system_.Take(SizeClassAllocator::kRegionBytes);
-    void* p = kept_.back();
-    kept_.pop_back();
-    return p;
-  }
-  void Give(void* base, size_t bytes) override {
-    if (bytes > SizeClassAllocator::kRegionBytes) {
-      system_.Give(base, bytes);
-    } else {
-      kept_.push_back(base);
-    }
-  }
-  size_t PageSize() const override { return system_.PageSize(); }
-
- private:
-  SystemMemory& system_ = SystemMemory::VirtualMemory();
-  std::vector<void*> kept_;
-};
-
-struct KeptChunksHeap {
+template <int kSpares>
+struct BoundedSparesHeap {
   static SizeClassAllocator& Instance() {
-    static KeptRegions regions;
-    static SizeClassAllocator allocator(regions);
+    static SizeClassAllocator allocator(SystemMemory::VirtualMemory(), kSpares);
     return allocator;
   }
   static void* Alloc(size_t n) { return Instance().Alloc(n); }
@@ -130,16 +105,32 @@ double Throughput(const std::vector<std::vector<Step>>& scripts) {
   return best;
 }
 
+template <int kSpares>
+void PrintBound(const std::vector<std::vector<Step>>& scripts, double glibc) {
+  const double ops = Throughput<BoundedSparesHeap<kSpares>>(scripts);
+  std::printf("  %d:%.2f", kSpares, ops / glibc);
+}
+
 void Measure(const char* label, Sizes sizes, int threadCount) {
   std::vector<std::vector<Step>> scripts;
   for (int t = 0; t < threadCount; ++t) scripts.push_back(MakeScript(1234 + t, sizes));
   const double glibc = Throughput<CHeap>(scripts);
   const double engine = Throughput<EngineHeap>(scripts);
-  const double kept = Throughput<KeptChunksHeap>(scripts);
-  std::printf("%-18s %d thread%s  glibc %6.2f  MemoryManager %6.2f (ratio %.2f)  "
-              "chunks kept %6.2f (ratio %.2f)\n",
-              label, threadCount, threadCount == 1 ? " " : "s", glibc / 1e6, engine / 1e6,
-              engine / glibc, kept / 1e6, kept / glibc);
+  const char* goal = threadCount != 1         ? "no goal: one lock"
+                     : sizes == Sizes::kUniform ? "goal 1.0"
+                                                : "goal 1.5";
+  std::printf("%-18s %d thread%s  glibc %6.2f  MemoryManager %6.2f  ratio %.2f (%s)\n", label,
+              threadCount, threadCount == 1 ? " " : "s", glibc / 1e6, engine / 1e6,
+              engine / glibc, goal);
+  if (threadCount != 1) return;
+  std::printf("  ratio by spare regions kept:");
+  PrintBound<0>(scripts, glibc);
+  PrintBound<16>(scripts, glibc);
+  PrintBound<32>(scripts, glibc);
+  PrintBound<64>(scripts, glibc);
+  PrintBound<128>(scripts, glibc);
+  PrintBound<256>(scripts, glibc);
+  std::printf("\n");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ void* MemoryManager::AllocObject(size_t size) {
   return std::aligned_alloc(16, ((size == 0 ? 1 : size) + 15) / 16 * 16);
 }
 
+void MemoryManager::Shutdown() {}
+
 #else
 
 namespace {
@@ -38,6 +40,8 @@ void* MemoryManager::Alloc(size_t size, const char*) { return Allocator().Alloc(
 void MemoryManager::Free(void* block) { Allocator().Free(block); }
 
 void* MemoryManager::AllocObject(size_t size) { return Allocator().AllocObject(size); }
+
+void MemoryManager::Shutdown() { Allocator().Shutdown(); }
 
 #endif
 

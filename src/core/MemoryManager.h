@@ -22,6 +22,9 @@ class MemoryManager {
   // As Alloc, but 16-byte aligned: objects are served from the next class whose element size
   // is a multiple of 16.
   static void* AllocObject(size_t size);
+  // Gives the emptied chunks kept for reuse back to the system, at the end of the run; blocks
+  // still in use stay valid and the allocator goes on working.
+  static void Shutdown();
 };
 
 // Base of engine classes whose instances come from the MemoryManager.

@@ -83,14 +83,19 @@ int SizeClassAllocator::ClassOf(size_t size) {
   return size <= kLargestSmall ? kSizeTable[size] : -1;
 }
 
-SizeClassAllocator::SizeClassAllocator(SystemMemory& system)
-    : system_(system), pageSize_(system.PageSize()) {
+SizeClassAllocator::SizeClassAllocator(SystemMemory& system, int spareRegions)
+    : system_(system),
+      pageSize_(system.PageSize()),
+      spareLimit_(spareRegions < 0                    ? 0
+                  : spareRegions > kMostSpareRegions ? kMostSpareRegions
+                                                     : spareRegions) {
   for (int i = 0; i < kClassCount; ++i) {
     classes_[i].elementSize = static_cast<uint32_t>(ElementSize(i));
   }
 }
 
 SizeClassAllocator::~SizeClassAllocator() {
+  GiveSpares();
   for (MidTable* mid : top_) {
     if (mid == nullptr) continue;
     for (LeafTable* leaf : mid->leaves) {
@@ -158,10 +163,60 @@ SizeClassAllocator::Region* SizeClassAllocator::TakeSystemBlock(size_t committed
   return region;
 }
 
+SizeClassAllocator::Spare SizeClassAllocator::TakeSpare(size_t committed) {
+  // Newest first: its pages are the likeliest to be in the cache still.
+  for (int i = spareCount_ - 1; i >= 0; --i) {
+    if (spares_[i].committed < committed) continue;
+    const Spare spare = spares_[i];
+    for (int j = i + 1; j < spareCount_; ++j) spares_[j - 1] = spares_[j];
+    --spareCount_;
+    return spare;
+  }
+  return Spare{};
+}
+
+void SizeClassAllocator::KeepSpare(char* base, size_t committed) {
+  if (spareCount_ < spareLimit_) {
+    spares_[spareCount_++] = {base, committed};
+    return;
+  }
+  // A full list keeps its largest regions, which serve chunks of every class.
+  int smallest = -1;
+  for (int i = 0; i < spareCount_; ++i) {
+    if (spares_[i].committed < committed &&
+        (smallest < 0 || spares_[i].committed < spares_[smallest].committed)) {
+      smallest = i;
+    }
+  }
+  if (smallest < 0) {
+    system_.Give(base, committed);
+    return;
+  }
+  system_.Give(spares_[smallest].base, spares_[smallest].committed);
+  for (int j = smallest + 1; j < spareCount_; ++j) spares_[j - 1] = spares_[j];
+  spares_[spareCount_ - 1] = {base, committed};
+}
+
+void SizeClassAllocator::GiveSpares() {
+  for (int i = 0; i < spareCount_; ++i) system_.Give(spares_[i].base, spares_[i].committed);
+  spareCount_ = 0;
+}
+
 SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
   const uint32_t count = static_cast<uint32_t>(kRegionBytes / sizeClass.elementSize);
   const size_t bytes = size_t{count} * sizeClass.elementSize;
-  Region* region = TakeSystemBlock(RoundUp(bytes, pageSize_));
+  const size_t committed = RoundUp(bytes, pageSize_);
+  Region* region = nullptr;
+  if (const Spare spare = TakeSpare(committed); spare.base != nullptr) {
+    // A spare's directory table stays, so its record is there. The chunk keeps the spare's
+    // committed size, which may be more than it needs: that is what goes back to the system.
+    region = FindRegion(reinterpret_cast<uintptr_t>(spare.base));
+    *region = Region{};
+    region->committed = spare.committed;
+    region->base = spare.base;
+  } else {
+    region = TakeSystemBlock(committed);
+  }
   if (region == nullptr) return nullptr;
   char* base = region->base;
   region->bytes = bytes;
@@ -176,7 +231,7 @@ SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
 
 void SizeClassAllocator::ReleaseChunk(Region& region) {
   Unlink(region);
-  system_.Give(region.base, region.committed);
+  KeepSpare(region.base, region.committed);
   region = Region{};
   --chunkCount_;
 }
@@ -260,6 +315,16 @@ SizeClassAllocator::BlockHome SizeClassAllocator::Find(const void* block) const 
   home.committed = region->committed;
   home.sizeClass = region->owner == &largeBlock_ ? -1 : static_cast<int>(region->owner - classes_);
   return home;
+}
+
+void SizeClassAllocator::Shutdown() {
+  std::lock_guard<std::mutex> hold(lock_);
+  GiveSpares();
+}
+
+int SizeClassAllocator::SpareCount() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return spareCount_;
 }
 
 size_t SizeClassAllocator::ChunkCount() const {

@@ -7,7 +7,14 @@
 // A class keeps its chunks with free elements and its full chunks on two lists. Larger requests
 // are page-rounded blocks of their own. A directory with one record per 64-KB region of the
 // 48-bit address space finds the chunk or large block of any address, so a block carries no
-// header and Free needs no size. An emptied chunk goes straight back to the system.
+// header and Free needs no size.
+//
+// An emptied chunk is kept as a spare region, up to a bound, and the next chunk that fits in a
+// spare is made from it before the system is asked: handing every emptied chunk
+// straight back costs an unmap, a map and a page fault per page the next time, which on a heap
+// whose chunks fill and empty all the time is most of its work. Past the bound, and at
+// Shutdown, emptied regions go back to the system. Large blocks are always mapped and unmapped
+// directly.
 //
 // One lock serialises Alloc and Free, since worker threads allocate too. The program uses one
 // instance through MemoryManager; tests make their own over a system memory they can watch.
@@ -35,6 +42,11 @@ class SizeClassAllocator {
   static constexpr int kClassCount = 49;
   static constexpr size_t kLargestSmall = 32768;
   static constexpr size_t kRegionBytes = 65536;
+  // Emptied chunks kept for reuse: 128 regions, at most 8 MB. On the random alloc/free
+  // benchmark a heap of about a thousand live blocks still unmaps and maps regions at 32 spares
+  // (below glibc on uniform sizes) and reaches its goals with margin at 128.
+  static constexpr int kSpareRegions = 128;
+  static constexpr int kMostSpareRegions = 256;
 
   // Element size of class i: ((i mod 4) + 4) * 2^(i / 4 + 1), so 8, 10, 12, 14, 16, 20, ...,
   // 28672, 32768.
@@ -44,8 +56,10 @@ class SizeClassAllocator {
   // The smallest class whose elements hold `size` bytes (0 counts as 1); -1 above 32768.
   static int ClassOf(size_t size);
 
-  explicit SizeClassAllocator(SystemMemory& system = SystemMemory::VirtualMemory());
-  // Gives back every chunk, large block and directory table still held.
+  // `spareRegions` (0 ... kMostSpareRegions) bounds the emptied chunks kept for reuse.
+  explicit SizeClassAllocator(SystemMemory& system = SystemMemory::VirtualMemory(),
+                              int spareRegions = kSpareRegions);
+  // Gives back every chunk, spare region, large block and directory table still held.
   ~SizeClassAllocator();
   SizeClassAllocator(const SizeClassAllocator&) = delete;
   SizeClassAllocator& operator=(const SizeClassAllocator&) = delete;
@@ -56,6 +70,9 @@ class SizeClassAllocator {
   void* AllocObject(size_t size);
   // `block` must come from this allocator; null does nothing.
   void Free(void* block);
+  // Gives every spare region back to the system; blocks in use stay valid, and the allocator
+  // goes on working (it keeps spares again from the next emptied chunk).
+  void Shutdown();
 
   // What the directory knows of the chunk holding `block`, or of the large block starting at it.
   struct BlockHome {
@@ -72,6 +89,8 @@ class SizeClassAllocator {
   const void* FirstChunkWithRoom(int sizeClass) const;
   // Number of chunks on the class's full list.
   size_t FullChunkCount(int sizeClass) const;
+  // Emptied chunks kept for reuse, not counted in ChunkCount.
+  int SpareCount() const;
 
  private:
   struct Region;
@@ -92,6 +111,16 @@ class SizeClassAllocator {
   void ReleaseChunk(Region& region);
   static void Unlink(Region& region);
   static void PushFront(Region*& head, Region& region);
+  struct Spare {
+    char* base = nullptr;
+    size_t committed = 0;
+  };
+  // The newest spare region of at least `committed` bytes, taken off the list; a null base
+  // when there is none.
+  Spare TakeSpare(size_t committed);
+  // Past the bound, the smallest of the spares and the new region goes back to the system.
+  void KeepSpare(char* base, size_t committed);
+  void GiveSpares();
 
   static constexpr int kTopBits = 12;
   static constexpr int kMidBits = 10;
@@ -101,6 +130,9 @@ class SizeClassAllocator {
   size_t pageSize_;
   mutable std::mutex lock_;
   size_t chunkCount_ = 0;
+  const int spareLimit_;
+  int spareCount_ = 0;
+  Spare spares_[kMostSpareRegions] = {};
   SizeClass classes_[kClassCount];
   SizeClass largeBlock_;  // its address marks a region as a large block
   MidTable* top_[size_t{1} << kTopBits] = {};

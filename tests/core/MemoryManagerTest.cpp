@@ -120,6 +120,7 @@ TEST_F(SizeClassAllocatorTest, RequestsLandInTheirClassOrInABlockOfTheirOwn) {
     EXPECT_EQ(home.committed, c.committed);
     EXPECT_EQ(memory.live.at(const_cast<void*>(home.base)), c.committed);
     heap->Free(block);
+    heap->Shutdown();
     EXPECT_TRUE(memory.live.empty());
   }
 }
@@ -162,24 +163,85 @@ TEST_F(SizeClassAllocatorTest, AFullChunkMovesAsideAndComesBackFirstWhenABlockIs
   EXPECT_EQ(heap->ChunkCount(), 0u);
 }
 
-TEST_F(SizeClassAllocatorTest, EmptiedChunksGoBackToTheSystemAtOnce) {
+TEST_F(SizeClassAllocatorTest, EmptiedChunksAreKeptUpToTheBoundAndTheRestGoBack) {
   std::mt19937 random(7);
   std::vector<void*> blocks;
   for (int i = 0; i < 20000; ++i) blocks.push_back(heap->Alloc(random() % 3000));
   const size_t chunks = heap->ChunkCount();
+  ASSERT_GT(chunks, size_t{SizeClassAllocator::kSpareRegions});
   EXPECT_EQ(memory.live.size(), chunks);
   std::shuffle(blocks.begin(), blocks.end(), random);
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    heap->Free(blocks[i]);
-    ASSERT_EQ(memory.live.size(), heap->ChunkCount());
+  for (void* block : blocks) {
+    heap->Free(block);
+    ASSERT_EQ(memory.live.size(), heap->ChunkCount() + size_t(heap->SpareCount()));
+    ASSERT_LE(heap->SpareCount(), SizeClassAllocator::kSpareRegions);
   }
   EXPECT_EQ(heap->ChunkCount(), 0u);
+  EXPECT_EQ(heap->SpareCount(), SizeClassAllocator::kSpareRegions);
+  EXPECT_EQ(memory.gives, memory.takes - SizeClassAllocator::kSpareRegions);
+
+  // A 100-byte chunk commits a whole region, as most of the spares do.
+  const int takes = memory.takes;
+  void* again = heap->Alloc(100);
+  EXPECT_EQ(memory.takes, takes) << "the next chunk is made from a spare";
+  EXPECT_EQ(heap->SpareCount(), SizeClassAllocator::kSpareRegions - 1);
+  EXPECT_NE(memory.live.count(const_cast<void*>(heap->Find(again).base)), 0u);
+
+  heap->Shutdown();
+  EXPECT_EQ(heap->SpareCount(), 0);
+  EXPECT_EQ(memory.live.size(), 1u) << "the chunk in use stays";
+  heap->Free(again);
+  EXPECT_EQ(heap->SpareCount(), 1) << "the allocator keeps working after Shutdown";
+  heap->Shutdown();
   EXPECT_TRUE(memory.live.empty());
   EXPECT_EQ(memory.gives, memory.takes);
+}
 
-  void* again = heap->Alloc(100);
-  EXPECT_EQ(memory.live.size(), 1u) << "the next request takes a new chunk";
-  heap->Free(again);
+TEST_F(SizeClassAllocatorTest, ASpareServesEveryChunkThatFitsInIt) {
+  // 5120-byte elements make 61440-byte chunks, 8-byte ones whole regions.
+  heap->Free(heap->Alloc(5000));
+  ASSERT_EQ(heap->SpareCount(), 1);
+  void* small = heap->Alloc(8);
+  EXPECT_EQ(memory.takes, 2) << "a 61440-byte spare cannot hold a 65536-byte chunk";
+  EXPECT_EQ(heap->Find(small).committed, kRegion);
+  heap->Free(small);
+  ASSERT_EQ(heap->SpareCount(), 2);
+
+  void* big = heap->Alloc(5000);
+  EXPECT_EQ(memory.takes, 2);
+  EXPECT_EQ(heap->Find(big).sizeClass, SizeClassAllocator::ClassOf(5000));
+  EXPECT_EQ(heap->Find(big).committed, kRegion) << "the newest spare, and all of it";
+  heap->Free(big);
+  heap->Shutdown();
+  EXPECT_TRUE(memory.live.empty()) << "every region went back whole";
+}
+
+TEST(SizeClassAllocatorSpares, AFullListKeepsItsLargestRegions) {
+  CountingMemory memory;
+  SizeClassAllocator heap(memory, 2);
+  void* a = heap.Alloc(5000);   // 61440 bytes
+  void* b = heap.Alloc(27000);  // 57344 bytes
+  void* c = heap.Alloc(8);      // 65536 bytes
+  heap.Free(a);
+  heap.Free(b);
+  heap.Free(c);
+  EXPECT_EQ(heap.SpareCount(), 2);
+  EXPECT_EQ(memory.gives, 1);
+  std::vector<size_t> kept;
+  for (const auto& [base, bytes] : memory.live) kept.push_back(bytes);
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<size_t>{61440, 65536}));
+}
+
+TEST(SizeClassAllocatorSpares, WithNoSparesAnEmptiedChunkGoesBackAtOnce) {
+  CountingMemory memory;
+  SizeClassAllocator heap(memory, 0);
+  void* a = heap.Alloc(100);
+  heap.Free(a);
+  EXPECT_TRUE(memory.live.empty());
+  void* big = heap.Alloc(1 << 20);
+  heap.Free(big);
+  EXPECT_TRUE(memory.live.empty()) << "large blocks never become spares";
 }
 
 TEST_F(SizeClassAllocatorTest, BlocksNeverOverlapAndLieInsideTheirChunk) {
@@ -232,6 +294,7 @@ TEST_F(SizeClassAllocatorTest, BlocksNeverOverlapAndLieInsideTheirChunk) {
     ASSERT_LE(blocks[i - 1].p + std::max<size_t>(blocks[i - 1].size, 1), blocks[i].p);
   }
   for (const Block& b : blocks) heap->Free(b.p);
+  heap->Shutdown();
   EXPECT_TRUE(memory.live.empty());
 }
 
@@ -260,12 +323,15 @@ TEST_F(SizeClassAllocatorTest, NoSystemMemoryGivesNullAndLeavesNothingBehind) {
   EXPECT_NE(p, nullptr);
   heap->Free(p);
   heap->Free(nullptr);
+  heap->Shutdown();
   EXPECT_TRUE(memory.live.empty());
 }
 
 TEST_F(SizeClassAllocatorTest, DestroyingTheAllocatorGivesBackWhatItStillHolds) {
+  heap->Free(heap->Alloc(2000));
+  EXPECT_EQ(heap->SpareCount(), 1);
   for (size_t size : {10u, 500u, 32768u, 70000u}) heap->Alloc(size);
-  EXPECT_EQ(memory.live.size(), 4u);
+  EXPECT_EQ(memory.live.size(), 4u) << "the 10-byte chunk is made from the spare";
   heap.reset();
   EXPECT_TRUE(memory.live.empty());
 }
@@ -316,6 +382,7 @@ TEST_F(SizeClassAllocatorTest, ThreadsAllocatingAndFreeingTogetherKeepTheirBlock
   for (std::thread& t : threads) t.join();
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(damaged[t], 0) << "thread " << t;
   EXPECT_EQ(heap->ChunkCount(), 0u);
+  heap->Shutdown();
   EXPECT_TRUE(memory.live.empty());
 }
 
