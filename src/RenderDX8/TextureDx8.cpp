@@ -71,6 +71,63 @@ void SourceSpan(int k, int bitmapSize, int levelSize, int textureSize, int* firs
   *count = static_cast<int>(std::max<int64_t>(1, end - start));
 }
 
+// One row of bitmap pixels into texels, for the formats whose texels are the bitmap's bytes
+// rearranged: false for any other, which takes the general path. The bytes stored are those
+// EncodeTexel gives (an X byte is 0, an opaque bitmap's alpha 255).
+bool CopyRowDirect(GfxFormat format, int pixelBytes, const uint8_t* in, uint8_t* out, int count) {
+  if (count <= 0) return true;
+  const size_t n = static_cast<size_t>(count);
+  if (format == kGfxFmtA8R8G8B8 || format == kGfxFmtX8R8G8B8) {
+    const uint32_t fill = format == kGfxFmtA8R8G8B8 ? 0xFF000000u : 0;
+    if (pixelBytes == 4) {
+      if (format == kGfxFmtA8R8G8B8) {
+        std::memcpy(out, in, 4 * n);
+        return true;
+      }
+      // Four texels at a time: the compiler keeps this in vector registers.
+      using Quad = uint32_t __attribute__((vector_size(16)));
+      size_t k = 0;
+      for (; k + 4 <= n; k += 4) {
+        Quad texels;
+        std::memcpy(&texels, in + 4 * k, 16);
+        texels &= 0x00FFFFFFu;
+        std::memcpy(out + 4 * k, &texels, 16);
+      }
+      for (; k < n; ++k) {
+        uint32_t texel;
+        std::memcpy(&texel, in + 4 * k, 4);
+        texel &= 0x00FFFFFFu;
+        std::memcpy(out + 4 * k, &texel, 4);
+      }
+      return true;
+    }
+    // Four bytes are read for every pixel but the last, whose fourth byte may lie past the row.
+    for (size_t k = 0; k + 1 < n; ++k) {
+      uint32_t texel;
+      std::memcpy(&texel, in + 3 * k, 4);
+      texel = (texel & 0x00FFFFFFu) | fill;
+      std::memcpy(out + 4 * k, &texel, 4);
+    }
+    const uint8_t* last = in + 3 * (n - 1);
+    const uint32_t texel = last[0] | uint32_t{last[1]} << 8 | uint32_t{last[2]} << 16 | fill;
+    std::memcpy(out + 4 * (n - 1), &texel, 4);
+    return true;
+  }
+  if (format == kGfxFmtR8G8B8) {
+    if (pixelBytes == 3) {
+      std::memcpy(out, in, 3 * n);
+    } else {
+      for (size_t k = 0; k < n; ++k) std::memcpy(out + 3 * k, in + 4 * k, 3);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool DirectFormat(GfxFormat format) {
+  return format == kGfxFmtA8R8G8B8 || format == kGfxFmtX8R8G8B8 || format == kGfxFmtR8G8B8;
+}
+
 bool BitmapUsable(const Bitmap& bitmap) {
   return !bitmap.IsEmpty() && bitmap.Width() > 0 && bitmap.Height() > 0 &&
          (bitmap.Bits() == 24 || bitmap.Bits() == 32);
@@ -123,12 +180,22 @@ bool TextureDx8::UploadLevel(int level, const Bitmap& bitmap, bool greyToAlpha) 
   const int lw = desc.width, lh = desc.height;
   const int pixelBytes = bitmap.Bits() / 8;
   const bool hasAlpha = bitmap.Bits() == 32;
+  uint8_t* rows = static_cast<uint8_t*>(locked.bits);
+
+  // A bitmap of the level's size in a format that holds its bytes is copied row by row.
+  if (bw == lw && bh == lh && !greyToAlpha && DirectFormat(format_)) {
+    for (int j = 0; j < lh; ++j) {
+      CopyRowDirect(format_, pixelBytes, bitmap.Row(j), rows + static_cast<size_t>(j) * locked.pitch,
+                    lw);
+    }
+    texture_->UnlockRect(level);
+    return true;
+  }
 
   // Column spans are the same for every row.
   std::vector<int> colFirst(lw), colCount(lw);
   for (int k = 0; k < lw; ++k) SourceSpan(k, bw, lw, width_, &colFirst[k], &colCount[k]);
 
-  uint8_t* rows = static_cast<uint8_t*>(locked.bits);
   for (int j = 0; j < lh; ++j) {
     int rowFirst = 0, rowCount = 0;
     SourceSpan(j, bh, lh, height_, &rowFirst, &rowCount);
@@ -195,6 +262,7 @@ bool TextureDx8::UploadRect(int x, int y, const Bitmap& bitmap, bool everySecond
     const unsigned char* p =
         bitmap.Row(static_cast<int>(y + step * dy)) + static_cast<size_t>(x + dx0) * pixelBytes;
     uint8_t* out = rows + static_cast<size_t>(dy - dy0) * locked.pitch;
+    if (CopyRowDirect(format_, pixelBytes, p, out, static_cast<int>(dx1 - dx0))) continue;
     for (int64_t dx = dx0; dx < dx1; ++dx, p += pixelBytes, out += bytesPerTexel_) {
       StoreTexel(out, EncodeTexel(p[0], p[1], p[2], hasAlpha ? p[3] : 255), bytesPerTexel_);
     }

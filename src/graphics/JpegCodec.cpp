@@ -87,6 +87,14 @@ bool JpegCodec::SetQuality(int value) {
 }
 
 bool JpegCodec::Decode(const unsigned char* data, size_t size, Bitmap& bitmap) {
+  return DecodeAs(data, size, bitmap, 24);
+}
+
+bool JpegCodec::Decode32(const unsigned char* data, size_t size, Bitmap& bitmap) {
+  return DecodeAs(data, size, bitmap, 32);
+}
+
+bool JpegCodec::DecodeAs(const unsigned char* data, size_t size, Bitmap& bitmap, int bits) {
   platform::JpegProperties props;
   if (!Available() || data == nullptr || size == 0 || g_library.init(&props) != platform::kJpegOk) {
     bitmap.Free();
@@ -104,14 +112,17 @@ bool JpegCodec::Decode(const unsigned char* data, size_t size, Bitmap& bitmap) {
       props.jpegColor = platform::kJpegColorOther;
       props.imageColor = platform::kJpegColorOther;
     }
-    ok = bitmap.Create(props.jpegWidth, props.jpegHeight, 24);
+    // Components pass through unconverted only into as many channels; a four-component file
+    // must not land in a 32-bit bitmap as if it were blue, green, red and alpha.
+    ok = (bits == 24 || props.imageColor != platform::kJpegColorOther) &&
+         bitmap.Create(props.jpegWidth, props.jpegHeight, bits);
   }
   if (ok) {
     props.imageBytes = bitmap.Pixels();
     props.imageWidth = bitmap.Width();
     props.imageHeight = bitmap.Height();
-    props.imageChannels = 3;
-    props.imagePadding = bitmap.Pitch() - 3 * bitmap.Width();
+    props.imageChannels = bits / 8;
+    props.imagePadding = bitmap.Pitch() - props.imageChannels * bitmap.Width();
     if (props.imageColor != platform::kJpegColorOther) props.imageColor = platform::kJpegColorBgr;
     ok = g_library.read(&props, platform::kJpegReadImage) == platform::kJpegOk;
   }

@@ -10,6 +10,9 @@ class JpegCodec : public ImageCodec {
 
   // Decodes grey or colour JPEG data into a 24-bit bitmap.
   bool Decode(const unsigned char* data, size_t size, Bitmap& bitmap) override;
+  // The same into a 32-bit bitmap whose fourth byte is 255: the layout of 32-bit textures,
+  // which take it with a plain copy.
+  bool Decode32(const unsigned char* data, size_t size, Bitmap& bitmap);
   // Encodes a 24-bit bitmap as YCbCr with chroma halved both ways, at the codec's quality.
   bool Encode(ByteBuffer& out, const Bitmap& bitmap) override;
   // 1 (smallest) to 100 (best, the default); values outside are taken as the nearest end.
@@ -23,5 +26,7 @@ class JpegCodec : public ImageCodec {
   static void UnloadLibrary();
 
  private:
+  bool DecodeAs(const unsigned char* data, size_t size, Bitmap& bitmap, int bits);
+
   int quality_ = 100;
 };

@@ -30,12 +30,17 @@ bool ReadU32From(Stream& stream, uint32_t* value) {
   return true;
 }
 
-// Reads `size` bytes of JPEG and decodes them into `out`; false when the stream holds fewer.
-bool DecodeRecord(Stream& stream, uint32_t size, ByteBuffer& bytes, JpegCodec& codec,
-                  Bitmap& out) {
+// Reads `size` bytes of JPEG and decodes them into `out`, at 32 bits per pixel (alpha 255) or
+// 24; false when the stream holds fewer.
+bool DecodeRecord(Stream& stream, uint32_t size, ByteBuffer& bytes, JpegCodec& codec, Bitmap& out,
+                  int bits) {
   if (size > static_cast<uint32_t>(BytesLeft(stream))) return false;
   if (!bytes.ReadFrom(stream, size)) return false;
-  codec.Decode(bytes.Data(), bytes.Size(), out);
+  if (bits == 32) {
+    codec.Decode32(bytes.Data(), bytes.Size(), out);
+  } else {
+    codec.Decode(bytes.Data(), bytes.Size(), out);
+  }
   return true;
 }
 
@@ -117,7 +122,10 @@ bool TiledImage::Read(Stream& stream) {
     uint32_t size = 0;
     if (!ReadU32From(stream, &size)) return true;
     if (size > 0) {
-      if (!DecodeRecord(stream, size, bytes, codec, bitmaps_[i])) return true;
+      // Colour tiles decode straight into the layout of 32-bit textures, blue, green, red and
+      // an opaque fourth byte, so that the upload is a plain copy and an alpha tile needs no
+      // widening.
+      if (!DecodeRecord(stream, size, bytes, codec, bitmaps_[i], 32)) return true;
       tiles_[i].width = bitmaps_[i].Width();
       tiles_[i].height = bitmaps_[i].Height();
       tiles_[i].present = true;
@@ -141,7 +149,7 @@ bool TiledImage::Read(Stream& stream) {
       stream.Seek(static_cast<int>(size), kSeekCur);
       continue;
     }
-    if (!DecodeRecord(stream, size, bytes, codec, grey)) return true;
+    if (!DecodeRecord(stream, size, bytes, codec, grey, 24)) return true;
     // Refuses a grey picture of another size than the tile, which keeps its colour only.
     bitmaps_[i].SetAlphaFromGrey(grey);
   }

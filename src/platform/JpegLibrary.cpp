@@ -155,9 +155,11 @@ bool ChooseOutput(j_decompress_ptr d, const JpegProperties* props) {
     d->out_color_space = JCS_GRAYSCALE;
     return true;
   }
-  if (props->imageColor == kJpegColorBgr && props->imageChannels == 3) {
-    // Grey, YCbCr and RGB files all convert; CMYK and other four-channel files do not.
-    d->out_color_space = JCS_EXT_BGR;
+  if (props->imageColor == kJpegColorBgr &&
+      (props->imageChannels == 3 || props->imageChannels == 4)) {
+    // Grey, YCbCr and RGB files all convert; CMYK and other four-channel files do not. Four
+    // channels are blue, green, red and a fourth byte of 255.
+    d->out_color_space = props->imageChannels == 3 ? JCS_EXT_BGR : JCS_EXT_BGRX;
     return d->num_components == 1 || d->num_components == 3;
   }
   return false;

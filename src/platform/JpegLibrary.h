@@ -18,7 +18,8 @@ enum JpegStatus {
 
 enum JpegColor {
   kJpegColorGrey = 1,
-  kJpegColorBgr = 2,    // bytes blue, green, red: the library's default for images in memory
+  kJpegColorBgr = 2,    // bytes blue, green, red: the library's default for images in memory;
+                        // with four channels, a fourth byte of 255 follows (read only)
   kJpegColorYcbcr = 3,  // the usual colour of a JPEG file
   kJpegColorOther = 4,  // no conversion: components are passed through as they are
 };

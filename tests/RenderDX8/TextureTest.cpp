@@ -201,6 +201,60 @@ TEST_F(Texture, Upload24And32BitBitmaps) {
   small->Release();
 }
 
+// 32-bit textures take whole rows of their bitmap's bytes; every texel must still be what the
+// general conversion gives, whatever lies after the pixels in memory.
+TEST_F(Texture, RowCopiesStoreTheConvertedTexelsAndReadNothingPastTheRow) {
+  Start();
+  {
+    struct Case {
+      uint32_t flags;
+      GfxFormat format;
+    };
+    const Case cases[] = {{0, kGfxFmtX8R8G8B8}, {kTextureAlpha, kGfxFmtA8R8G8B8}};
+    for (const Case& c : cases) {
+      for (int bits : {24, 32}) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags << ", " << bits << "-bit bitmap");
+        TextureDx8* t = Make(5, 3, c.flags);
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->format(), c.format);
+        Bitmap bitmap;
+        FillInMagenta(&bitmap, 5, 3, bits, 0, 0, 0, 0);
+        for (int y = 0; y < 3; ++y) {
+          for (int x = 0; x < 5; ++x) {
+            unsigned char* p = bitmap.Row(y) + x * (bits / 8);
+            p[0] = static_cast<unsigned char>(10 * x + y);
+            p[1] = static_cast<unsigned char>(200 - x);
+            p[2] = static_cast<unsigned char>(30 + 40 * y);
+            if (bits == 32) p[3] = static_cast<unsigned char>(100 + x);
+          }
+        }
+        // Texel (x, y) against pixel (x + dx, y) of `source`.
+        auto expectTexels = [&](const Bitmap& source, int dx) {
+          const std::vector<uint8_t>& bytes = DeviceTexture(t)->LevelBytes(0);
+          const size_t pitch = bytes.size() / 3;
+          for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+              const unsigned char* p = source.Row(y) + (x + dx) * (bits / 8);
+              const uint32_t want = t->EncodeTexel(p[0], p[1], p[2], bits == 32 ? p[3] : 255);
+              uint32_t got = 0;
+              for (int i = 0; i < t->bytesPerTexel(); ++i)
+                got |= uint32_t{bytes[y * pitch + x * t->bytesPerTexel() + i]} << (8 * i);
+              ASSERT_EQ(got, want) << x << "," << y;
+            }
+          }
+        };
+        ASSERT_TRUE(t->Upload(bitmap));
+        expectTexels(bitmap, 0);
+        Bitmap frame;
+        Gradient(&frame, 8, 8, bits);
+        ASSERT_TRUE(t->UploadRect(3, 0, frame, false));
+        expectTexels(frame, 3);
+        t->Release();
+      }
+    }
+  }
+}
+
 TEST_F(Texture, GreyBecomesAlphaUnderWhite) {
   Start();
   texture_ = Make(2, 2, kTextureAlpha | kTextureGreyToAlpha);

@@ -120,6 +120,29 @@ TEST(JpegCodec, AGreyImageDecodesToEqualChannels) {
     }
 }
 
+TEST(JpegCodec, ThirtyTwoBitDecodingGivesTheSameColoursAndAnOpaqueFourthByte) {
+  for (const Bytes* file : {&kQuadrants, &kGreyHalves}) {
+    Bitmap narrow, wide;
+    ASSERT_TRUE(Decode(*file, narrow));
+    JpegCodec codec;
+    ASSERT_TRUE(codec.Decode32(file->data(), file->size(), wide));
+    ASSERT_EQ(wide.Bits(), 32);
+    ASSERT_EQ(wide.Width(), narrow.Width());
+    ASSERT_EQ(wide.Height(), narrow.Height());
+    for (int y = 0; y < wide.Height(); ++y) {
+      for (int x = 0; x < wide.Width(); ++x) {
+        const std::array<int, 4> a = PixelAt(narrow, x, y), b = PixelAt(wide, x, y);
+        ASSERT_EQ(a, b) << x << "," << y;
+      }
+    }
+  }
+  Bitmap cmyk;
+  JpegCodec codec;
+  EXPECT_FALSE(codec.Decode32(kCmyk.data(), kCmyk.size(), cmyk))
+      << "four components are not blue, green, red and alpha";
+  EXPECT_TRUE(cmyk.IsEmpty());
+}
+
 TEST(JpegCodec, EncodeThenDecodeStaysClose) {
   // 37 x 21: rows of 111 bytes padded to 112, and blocks cut at both edges.
   Bitmap image;

@@ -89,7 +89,7 @@ TEST(KimFile, AlphaTilesGiveTheirTileAnAlphaChannelAndOpaqueTilesStayWithout) {
   TiledImage image;
   ASSERT_TRUE(ReadKim(image, WriteKim(records)));
   EXPECT_TRUE(image.HasAlpha());
-  EXPECT_EQ(image.TileBitmap(0)->Bits(), 24);
+  EXPECT_EQ(TilePixel(image, 0, 10, 4)[3], 255) << "an opaque tile stays opaque";
   ASSERT_EQ(image.TileBitmap(1)->Bits(), 32);
   EXPECT_NEAR(TilePixel(image, 1, 10, 4)[3], 60, 3);
   EXPECT_TRUE(NearColour(TilePixel(image, 1, 10, 4), 200, 100, 50));
@@ -170,7 +170,7 @@ TEST(KimFile, DamagedCountsAndSizesEndTheReadWithoutReadingPastTheFile) {
     bool accepted;
     int tiles;
     bool tile1Decoded;
-    int tile1Bits;
+    int tile1Alpha;
   } cases[] = {
       {"a tile count the file cannot hold",
        std::string(whole).replace(9, 4, std::string("\xff\xff\xff\xff", 4)), false, 0, false, 0},
@@ -179,11 +179,11 @@ TEST(KimFile, DamagedCountsAndSizesEndTheReadWithoutReadingPastTheFile) {
       {"a colour size beyond the end", withU32(whole, tile1, 0x7FFFFFFF), true, 2, false, 0},
       {"a colour size of 4 GB", withU32(whole, tile1, 0xFFFFFFFF), true, 2, false, 0},
       {"the file ends inside a tile", whole.substr(0, tile1 + 20), true, 2, false, 0},
-      {"an alpha tile of another size", WriteKim(otherAlpha), true, 2, true, 24},
+      {"an alpha tile of another size", WriteKim(otherAlpha), true, 2, true, 255},
       {"an alpha size beyond the end",
        withU32(whole, whole.size() - 4 - base.tiles[1].alpha.size(), 0x10000000), true, 2, true,
-       24},
-      {"the whole file", whole, true, 2, true, 32},
+       255},
+      {"the whole file", whole, true, 2, true, 90},
   };
   for (const auto& c : cases) {
     TiledImage image;
@@ -193,7 +193,7 @@ TEST(KimFile, DamagedCountsAndSizesEndTheReadWithoutReadingPastTheFile) {
     EXPECT_TRUE(NearColour(TilePixel(image, 0, 3, 3), 10, 20, 30)) << c.what;
     EXPECT_EQ(!image.TileBitmap(1)->IsEmpty(), c.tile1Decoded) << c.what;
     if (c.tile1Decoded) {
-      EXPECT_EQ(image.TileBitmap(1)->Bits(), c.tile1Bits) << c.what;
+      EXPECT_NEAR(TilePixel(image, 1, 3, 3)[3], c.tile1Alpha, 3) << c.what;
     }
   }
 }
