@@ -128,7 +128,7 @@ int main() {
               fsTimes.size());
   std::printf("  FileSystem::Open + Read : %8.1f MB/s  (%.3f s)\n", mb / fsTime, fsTime);
   std::printf("  plain read()            : %8.1f MB/s  (%.3f s)\n", mb / plainTime, plainTime);
-  std::printf("  ratio FileSystem / plain: %.3f  (target >= 0.9)\n", plainTime / fsTime);
+  std::printf("  ratio FileSystem / plain: %.3f  (goal >= 0.95)\n", plainTime / fsTime);
   std::filesystem::remove(dir + "/big.kfl");
 
   // Open on a package of 10,000 members: 100 folders of 100 files, and one flat folder.
@@ -160,15 +160,17 @@ int main() {
       }
       openTimes.push_back(Seconds(t));
     }
+    // The first round looks every name up for the first time after the mount.
+    const double coldTime = openTimes.front();
     const double openTime = Best(openTimes);
     t = std::chrono::steady_clock::now();
     for (size_t i = 0; i < names.size(); ++i) close(open(path.c_str(), O_RDONLY));
     const double plainOpen = Seconds(t);
     std::printf(
-        "10,000 members (%s): Mount %.2f ms; Open + Close %.2f us each "
-        "(plain open() + close() of the package: %.2f us)\n",
+        "10,000 members (%s): Mount %.2f ms; Open + Close %.2f us each, %.2f us cold "
+        "(plain open() + close() of the package: %.2f us; ratio plain / Open %.2f, cold %.2f)\n",
         flat ? "one folder" : "100 folders of 100", mountTime * 1e3, openTime / 1e4 * 1e6,
-        plainOpen / 1e4 * 1e6);
+        coldTime / 1e4 * 1e6, plainOpen / 1e4 * 1e6, plainOpen / openTime, plainOpen / coldTime);
     std::filesystem::remove(path);
   }
   std::filesystem::remove_all(dir);

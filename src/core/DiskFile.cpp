@@ -56,6 +56,13 @@ bool DiskFile::OpenHostPath(const char* path, int mode) {
   return true;
 }
 
+bool DiskFile::Duplicate(const DiskFile& other) {
+  Close();
+  if (other.fd_ < 0) return false;
+  fd_ = fcntl(other.fd_, F_DUPFD_CLOEXEC, 0);
+  return fd_ >= 0;
+}
+
 void DiskFile::Close() {
   if (fd_ < 0) return;
   ::close(fd_);

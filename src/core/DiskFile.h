@@ -15,6 +15,10 @@ class DiskFile : public Stream {
   bool Open(const char* name, int mode) override;
   // As Open, for a path already mapped to the host file system (platform::ToOsPath).
   bool OpenHostPath(const char* path, int mode);
+  // A handle of its own on the file `other` has open (for ReadAt: the position is shared, so
+  // Read and Seek on either would disturb the other). Closes what was open first; false when
+  // `other` is closed or the system has no handle left.
+  bool Duplicate(const DiskFile& other);
   void Close() override;
   int Read(void* buffer, int count) override;
   int Write(const void* buffer, int count) override;

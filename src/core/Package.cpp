@@ -30,9 +30,9 @@ bool ReadTable(Stream& file, uint32_t offset, uint64_t count, int recordSize, By
 PackageMemberStream::PackageMemberStream(uint32_t dataOffset, uint32_t size)
     : dataOffset_(static_cast<int>(dataOffset)), size_(static_cast<int>(size)) {}
 
-bool PackageMemberStream::Open(const char* packagePath) {
+bool PackageMemberStream::Open(const DiskFile& package) {
   position_ = 0;
-  return file_.OpenHostPath(packagePath, kStreamRead);
+  return file_.Duplicate(package);
 }
 
 // Reads go to the member's own offset in the package file, so the file's own position is never
@@ -60,13 +60,21 @@ void Package::Clear() {
   folders_.Clear();
   files_.Clear();
   names_.Free();
+  index_.Clear();
 }
 
 bool Package::Load(const char* path) {
+  file_.Close();
+  path_.clear();
   DiskFile file;
   if (!file.Open(path, kStreamRead)) return false;
   if (!Read(file)) return false;
-  // Members reopen the package; resolving the host path once spares every open the lookup.
+  // Members duplicate this handle: opening the package again by name for every member costs a
+  // path lookup and more than the rest of a small member's reading.
+  if (!file_.Duplicate(file)) {
+    Clear();
+    return false;
+  }
   path_ = platform::ToOsPath(path);
   return true;
 }
@@ -140,12 +148,89 @@ bool Package::Read(Stream& file) {
       return false;
     }
   }
+  BuildIndex();
   return true;
+}
+
+namespace {
+
+uint32_t HashOf(int folder, const char* name, size_t length, bool isFile) {
+  uint32_t h = 2166136261u ^ static_cast<uint32_t>(folder) * 0x9E3779B1u ^ (isFile ? 0x5bd1e995u : 0);
+  for (size_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
+  return h ^ (h >> 15);
+}
+
+}  // namespace
+
+bool Package::AddToIndex(int folder, uint32_t nameOffset, int target, bool isFile) {
+  const char* name = NameAt(nameOffset);
+  const size_t length = std::strlen(name);
+  const uint32_t mask = static_cast<uint32_t>(index_.Count() - 1);
+  for (uint32_t at = HashOf(folder, name, length, isFile) & mask;; at = (at + 1) & mask) {
+    IndexSlot& slot = index_[static_cast<int>(at)];
+    if (slot.folder < 0) {
+      slot = {folder, target, nameOffset, isFile ? 1u : 0u};
+      return true;
+    }
+    // A later record of the same name is one the walk would never reach.
+    if (slot.folder == folder && slot.isFile == (isFile ? 1u : 0u) &&
+        std::strcmp(NameAt(slot.nameOffset), name) == 0) {
+      return true;
+    }
+  }
+}
+
+void Package::BuildIndex() {
+  index_.Clear();
+  const int records = folders_.Count() + files_.Count();
+  int capacity = 16;
+  while (capacity < 2 * records && capacity < (1 << 30)) capacity *= 2;
+  if (capacity < 2 * records || !index_.Resize(capacity, false)) return;
+  for (int i = 0; i < capacity; ++i) index_[i].folder = -1;
+  // A sound package puts each record on exactly one list; a record met twice means shared or
+  // looping lists, whose walks the index cannot stand in for.
+  Array<unsigned char> seen;
+  if (!seen.Resize(records, false)) {
+    index_.Clear();
+    return;
+  }
+  for (int i = 0; i < records; ++i) seen[i] = 0;
+  seen[0] = 1;  // the root is no folder's child
+  const int folderCount = folders_.Count();
+  for (int f = 0; f < folderCount; ++f) {
+    for (int child = folders_[f].firstChild; child >= 0; child = folders_[child].nextSibling) {
+      if (seen[child] || !AddToIndex(f, folders_[child].nameOffset, child, false)) {
+        index_.Clear();
+        return;
+      }
+      seen[child] = 1;
+    }
+    for (int file = folders_[f].firstFile; file >= 0; file = files_[file].next) {
+      if (seen[folderCount + file] || !AddToIndex(f, files_[file].nameOffset, file, true)) {
+        index_.Clear();
+        return;
+      }
+      seen[folderCount + file] = 1;
+    }
+  }
+}
+
+int Package::LookUp(int folder, const char* name, size_t length, bool isFile) const {
+  const uint32_t mask = static_cast<uint32_t>(index_.Count() - 1);
+  for (uint32_t at = HashOf(folder, name, length, isFile) & mask;; at = (at + 1) & mask) {
+    const IndexSlot& slot = index_[static_cast<int>(at)];
+    if (slot.folder < 0) return -1;
+    if (slot.folder == folder && slot.isFile == (isFile ? 1u : 0u) &&
+        ComponentEquals(NameAt(slot.nameOffset), name, length)) {
+      return slot.target;
+    }
+  }
 }
 
 // Sibling and file links may form cycles in a damaged package; no walk takes more steps than
 // its table has records.
 int Package::FindChildFolder(int folder, const char* name, size_t length) const {
+  if (!index_.Empty()) return LookUp(folder, name, length, false);
   int child = folders_[folder].firstChild;
   for (int steps = 0; child >= 0 && steps < folders_.Count(); ++steps) {
     if (ComponentEquals(NameAt(folders_[child].nameOffset), name, length)) return child;
@@ -173,19 +258,25 @@ const PackageFile* Package::Find(const char* name) const {
     if (folder < 0) return nullptr;
     rest = slash + 1;
   }
+  const int index = FindFileIn(folder, rest);
+  return index >= 0 ? &files_[index] : nullptr;
+}
+
+int Package::FindFileIn(int folder, const char* name) const {
+  if (!index_.Empty()) return LookUp(folder, name, std::strlen(name), true);
   int index = folders_[folder].firstFile;
   for (int steps = 0; index >= 0 && steps < files_.Count(); ++steps) {
-    if (std::strcmp(NameAt(files_[index].nameOffset), rest) == 0) return &files_[index];
+    if (std::strcmp(NameAt(files_[index].nameOffset), name) == 0) return index;
     index = files_[index].next;
   }
-  return nullptr;
+  return -1;
 }
 
 PackageMemberStream* Package::OpenMember(const char* name) const {
   const PackageFile* file = Find(name);
-  if (file == nullptr || path_.empty()) return nullptr;
+  if (file == nullptr || !file_.IsOpen()) return nullptr;
   PackageMemberStream* stream = new PackageMemberStream(file->dataOffset, file->size);
-  if (!stream->Open(path_.c_str())) {
+  if (!stream->Open(file_)) {
     delete stream;
     return nullptr;
   }

@@ -28,8 +28,9 @@ struct PackageFile {
 class PackageMemberStream : public InputStream {
  public:
   PackageMemberStream(uint32_t dataOffset, uint32_t size);
-  // Opens the package file, given as a host path.
-  bool Open(const char* packagePath);
+  // Takes a handle of its own on the package file its package holds open: no path lookup, and
+  // the member stays readable should the package be unmounted first.
+  bool Open(const DiskFile& package);
   int Read(void* buffer, int count) override;
   int Tell() override { return position_; }
   int Size() override { return size_; }
@@ -71,10 +72,27 @@ class Package : public EngineObject {
     return reinterpret_cast<const char*>(names_.Data()) + offset;
   }
   int FindChildFolder(int folder, const char* name, size_t length) const;
+  int FindFileIn(int folder, const char* name) const;
   void Clear();
+
+  // The first child folder or file of each name in each folder, as the list walks find them,
+  // hashed by folder and name so that a lookup costs no walk over a long folder. Empty when
+  // a damaged package has a record on two lists or a list that loops: lookups walk then.
+  struct IndexSlot {
+    int32_t folder;  // -1: a free slot
+    int32_t target;  // the child folder's or the file's index
+    uint32_t nameOffset;
+    uint32_t isFile;
+  };
+  void BuildIndex();
+  bool AddToIndex(int folder, uint32_t nameOffset, int target, bool isFile);
+  int LookUp(int folder, const char* name, size_t length, bool isFile) const;
+  Array<IndexSlot> index_;
 
   Array<PackageFolder> folders_;
   Array<PackageFile> files_;
   ByteBuffer names_;
   std::string path_;
+  // Open from Load on; members take handles of their own on it.
+  DiskFile file_;
 };

@@ -268,6 +268,48 @@ TEST_F(DataFolder, CyclicLinksEndTheLookupInsteadOfLooping) {
   EXPECT_EQ(Contents("system\\other\\a.txt"), "<none>");
 }
 
+// Names met twice in one folder, which the writer never makes: a lookup finds what walking the
+// lists finds first, whether the package is sound or has a loop elsewhere.
+TEST_F(DataFolder, TheFirstOfTwoEqualNamesInAFolderIsFound) {
+  Pack("good.kfl", "system",
+       {{"sub\\a.txt", "alpha"}, {"sub\\b.txt", "beta"}, {"sub2\\c.txt", "gamma"}});
+  const std::string good = dir_.Read("Data/good.kfl");
+  const size_t folders = Field(good, 5), files = Field(good, 9);
+  ASSERT_EQ(Field(good, 17), 3u);
+  std::string twice = good;
+  SetField(twice, files + 17, Field(good, files));          // b.txt is called a.txt too
+  SetField(twice, folders + 32, Field(good, folders + 16));  // sub2 is called sub too
+  std::string looping = twice;
+  SetField(looping, folders + 16 + 4, 1);  // and sub is its own next sibling
+  for (const std::string* bytes : {&twice, &looping}) {
+    SCOPED_TRACE(bytes == &twice ? "sound lists" : "a looping list");
+    FileSystem fs((dir_.Path() + "/Data\\").c_str());
+    dir_.Write("Data/twice.kfl", *bytes);
+    ASSERT_TRUE(fs.Mount("twice.kfl"));
+    InputStream* s = fs.Open("system\\sub\\a.txt");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(ReadAll(s), "alpha");
+    fs.Close(s);
+    for (const char* gone : {"system\\sub\\b.txt", "system\\sub2\\c.txt"}) {
+      EXPECT_EQ(fs.Open(gone), nullptr) << gone << " was renamed";
+    }
+    EXPECT_EQ(fs.Open("system\\sub\\c.txt"), nullptr) << "the second sub is never entered";
+  }
+}
+
+TEST_F(DataFolder, AnOpenMemberOutlivesItsFileSystem) {
+  Pack("System/system.kfl", "system", {{"a", "abcdef"}});
+  InputStream* member = nullptr;
+  {
+    FileSystem fs((dir_.Path() + "/Data\\").c_str());
+    ASSERT_TRUE(fs.Mount("System\\system.kfl"));
+    member = fs.Open("system\\a");
+    ASSERT_NE(member, nullptr);
+  }
+  EXPECT_EQ(ReadAll(member), "abcdef");
+  delete member;
+}
+
 TEST(KflWriter, RefusesNamesNoLookupCouldReach) {
   TempDir dir;
   struct Case {
