@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/MpegKernels.h"
+
 namespace {
 
 // The window, stored per output sample: entries 32 j + i and 32 j + i + 16 both hold the tap
@@ -54,31 +56,6 @@ struct SynthTables {
 const SynthTables& Tables() {
   static const SynthTables tables;
   return tables;
-}
-
-// Fast DCT-II, X[n] = sum over k of x[k] cos(pi n (2k + 1) / 2N), by halving: the sums and the
-// scaled differences of mirrored inputs give the even and the odd outputs.
-template <int N>
-inline void Dct(const float* in, float* out, const float* cosines) {
-  constexpr int H = N / 2;
-  float sums[H], diffs[H], even[H], odd[H];
-  for (int k = 0; k < H; ++k) {
-    sums[k] = in[k] + in[N - 1 - k];
-    diffs[k] = (in[k] - in[N - 1 - k]) * cosines[H + k];
-  }
-  Dct<H>(sums, even, cosines);
-  Dct<H>(diffs, odd, cosines);
-  for (int r = 0; r < H - 1; ++r) {
-    out[2 * r] = even[r];
-    out[2 * r + 1] = odd[r] + odd[r + 1];
-  }
-  out[N - 2] = even[H - 1];
-  out[N - 1] = odd[H - 1];
-}
-
-template <>
-inline void Dct<1>(const float* in, float* out, const float*) {
-  out[0] = in[0];
 }
 
 }  // namespace
@@ -200,11 +177,11 @@ void MpegSynth::Transform(const float* values, int channel) {
   float a[kSubbands + 1];
   const float* cosines = Tables().cosines;
   if (shift_ == 0) {
-    Dct<32>(values, a, cosines);
+    mpegkernels::Active().dct32(values, a, cosines);
   } else if (shift_ == 1) {
-    Dct<16>(values, a, cosines);
+    mpegkernels::PlainDct<16>(values, a, cosines);
   } else {
-    Dct<8>(values, a, cosines);
+    mpegkernels::PlainDct<8>(values, a, cosines);
   }
   a[n] = 0.0f;
   for (int j = 0; j < n; ++j) {
@@ -215,18 +192,12 @@ void MpegSynth::Transform(const float* values, int channel) {
   }
 }
 
-// Windows the ring of this step into `out` (32 >> shift sums). Each sum runs over the ages in
-// order, newest first.
+// Windows the ring of this step into `out` (32 sums, of which the first 32 >> shift count).
+// Each sum runs over the ages in order, newest first.
 inline void MpegSynth::Window(int channel, float* out) const {
-  const float* w = Tables().byAge[shift_];
-  const float* h = history_[channel][ringParity_] + ringPosition_ * 32;
-  float sums[kSubbands] = {};
-  for (int age = 0; age < 16; ++age) {
-    const float* wa = w + age * 32;
-    const float* ha = h + age * 32;
-    for (int j = 0; j < kSubbands; ++j) sums[j] += wa[j] * ha[j];
-  }
-  std::memcpy(out, sums, sizeof(float) * (kSubbands >> shift_));
+  // The lower rates' windows hold zeros past their samples, so all 32 sums are made.
+  mpegkernels::Active().window(Tables().byAge[shift_],
+                               history_[channel][ringParity_] + ringPosition_ * 32, out);
 }
 
 void MpegSynth::Step(const float* left, const float* right) {
@@ -293,8 +264,7 @@ void MpegSynth::Step(const float* left, const float* right) {
         put(2 * j + 1, pcm[0][j] * gr);
       }
     } else {
-      for (int j = 0; j < n; ++j)
-        for (int c = 0; c < channels; ++c) put(j * channels + c, pcm[c][j]);
+      mpegkernels::Active().pcm16(pcm[0], pcm[1], channels, n, out);
     }
   } else {
     auto put = [out](int index, float value) { std::memcpy(out + 4 * index, &value, sizeof value); };
