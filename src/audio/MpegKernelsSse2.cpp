@@ -63,7 +63,7 @@ inline void DctSse2(const float* in, float* out, const float* cosines) {
   if constexpr (H < 4) {
     PlainDct<N>(in, out, cosines);
   } else {
-    alignas(16) float sums[H], diffs[H], even[H], odd[H + 4];
+    alignas(16) float sums[H], diffs[H], even[H], odd[H];
     for (int k = 0; k < H; k += 4) {
       const __m128 a = _mm_loadu_ps(in + k), b = Reversed(_mm_loadu_ps(in + N - 4 - k));
       _mm_store_ps(sums + k, _mm_add_ps(a, b));
@@ -71,15 +71,17 @@ inline void DctSse2(const float* in, float* out, const float* cosines) {
     }
     DctSse2<H>(sums, even, cosines);
     DctSse2<H>(diffs, odd, cosines);
-    odd[H] = 0.0f;
     for (int r = 0; r < H; r += 4) {
       const __m128 e = _mm_load_ps(even + r);
-      const __m128 o = _mm_add_ps(_mm_load_ps(odd + r), _mm_loadu_ps(odd + r + 1));
-      _mm_storeu_ps(out + 2 * r, _mm_unpacklo_ps(e, o));
-      _mm_storeu_ps(out + 2 * r + 4, _mm_unpackhi_ps(e, o));
+      const __m128 o = _mm_load_ps(odd + r);
+      // odd[r + 1 ...]: shuffled in registers, since a load across two fresh stores stalls.
+      // The last odd output has no neighbour: -0 added leaves every value as it is.
+      const __m128 next = r + 4 < H ? _mm_load_ps(odd + r + 4) : _mm_set1_ps(-0.0f);
+      const __m128 t = _mm_move_ss(o, next);
+      const __m128 o2 = _mm_add_ps(o, _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 3, 2, 1)));
+      _mm_storeu_ps(out + 2 * r, _mm_unpacklo_ps(e, o2));
+      _mm_storeu_ps(out + 2 * r + 4, _mm_unpackhi_ps(e, o2));
     }
-    // The last odd output has no neighbour to add (adding 0 would turn -0 into +0).
-    out[N - 1] = odd[H - 1];
   }
 }
 
