@@ -21,7 +21,33 @@ struct Kernels {
   void (*pcm16)(const float* left, const float* right, int channels, int count, uint8_t* out);
   // The synthesis's 32-point DCT-II as PlainDct<32> computes it, operation for operation.
   void (*dct32)(const float* in, float* out, const float* cosines);
+
+  // Layer III. lines[0 .. count) *= gain.
+  void (*scale)(float* lines, int count, float gain);
+  // Mid/side to left/right over `count` lines: (m + s) / sqrt 2 and (m - s) / sqrt 2.
+  void (*midSide)(float* left, float* right, int count, float scale);
+  // The alias-reduction butterflies across the boundaries of subbands 1 ... subbands - 1.
+  void (*alias)(float* lines, int subbands);
+  // The 36-point inverse MDCT of `count` long-block subbands of 18 lines each, windowed by
+  // `window` (36 values with the unfolding's signs), into out[time][subband] with the overlap
+  // of the previous granule added and the new one stored.
+  void (*imdctLong)(const float* lines, int count, const float* window, float (*out)[32],
+                    float (*overlap)[32]);
 };
+
+// The constants of the Layer III kernels.
+struct Layer3Constants {
+  float aliasCs[8];
+  float aliasCa[8];
+  // The 18-point DCT-IV of the long blocks by way of DCT-IIs of scaled inputs: the input
+  // scales of the 18- and 9-point steps, and the cosines of the 9-point DCT-II folded about
+  // its middle input (even outputs 0, 2, .., 8 and odd outputs 1, .., 7).
+  float scale18[18];
+  float scale9[9];
+  float dct9Even[5][4];
+  float dct9Odd[4][4];
+};
+const Layer3Constants& Layer3();
 
 // Fast DCT-II, X[n] = sum over k of x[k] cos(pi n (2k + 1) / 2N), by halving: the sums and the
 // scaled differences of mirrored inputs give the even and the odd outputs. `cosines[H + k]`

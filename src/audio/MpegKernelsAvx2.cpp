@@ -69,7 +69,11 @@ VORN_AVX2 void Avx2Pcm16(const float* left, const float* right, int channels, in
 }  // namespace
 
 const Kernels& Avx2Kernels() {
-  static const Kernels kernels{"AVX2", Avx2Window, Avx2Pcm16, Sse2Kernels().dct32};
+  // Only the window and the output have eight-lane forms; the DCT and Layer III's kernels are
+  // SSE2's.
+  const Kernels& sse2 = Sse2Kernels();
+  static const Kernels kernels{"AVX2",     Avx2Window,    Avx2Pcm16,  sse2.dct32,
+                               sse2.scale, sse2.midSide, sse2.alias, sse2.imdctLong};
   return kernels;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/MpegKernels.h"
 #include "audio/MpegLayer3Tables.h"
 
 namespace layer3 {
@@ -85,45 +86,13 @@ struct HuffmanLookup {
   }
 };
 
-Float4 Splat(double value) {
-  const float f = float(value);
-  return Float4{f, f, f, f};
-}
-
-inline Float4 Load4(const float* p) {
-  Float4 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
-inline void Store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
-
-inline Float4 Reverse(Float4 v) { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
-
-// lines[0..count) *= gain, four at a time.
-inline void Scale(float* lines, int count, float gain) {
-  int k = 0;
-  for (; k + 4 <= count; k += 4) Store4(lines + k, Load4(lines + k) * gain);
-  for (; k < count; ++k) lines[k] *= gain;
-}
-
 struct SharedTables {
   HuffmanLookup huffman;
   float pow43[kMaxMagnitude + 1];
   float pow2Quarter[kGainRange];  // 2^((i - kGainOffset) / 4)
-  // Alias-reduction coefficients by i, four at a time in falling order (3..0 and 7..4).
-  Float4 aliasCsReversed[2];
-  Float4 aliasCaReversed[2];
   float window[4][36];  // by block type; type 2 holds the 12-point short window
   // The long windows with the signs of the inverse MDCT's unfolding: + for 0..8, - after.
-  Float4 signedWindow[4][36];
-  // The 18-point DCT-IV of the long blocks, by way of DCT-IIs of scaled inputs (see
-  // LongBlocks): the input scales of the 18- and 9-point steps, and the cosines of the 9-point
-  // DCT-II folded about its middle input (even outputs 0, 2, .., 8 and odd outputs 1, .., 7).
-  Float4 scale18[18];
-  Float4 scale9[9];
-  Float4 dct9Even[5][4];
-  Float4 dct9Odd[4][4];
+  float signedWindow[4][36];
   float dct6[6][6];            // DCT-IV of 6 points
   float intensity1[7][2];      // MPEG-1: left and right factors by intensity position
   float intensity2[2][32][2];  // MPEG-2: by intensity_scale and position
@@ -141,13 +110,6 @@ struct SharedTables {
     for (int i = 0; i < kGainRange; ++i)
       pow2Quarter[i] = float(std::exp2(0.25 * (i - kGainOffset)));
 
-    static const double kAlias[8] = {-0.6, -0.535, -0.33, -0.185, -0.095, -0.041, -0.0142, -0.0037};
-    for (int i = 0; i < 8; ++i) {
-      const double root = std::sqrt(1.0 + kAlias[i] * kAlias[i]);
-      aliasCsReversed[i / 4][3 - i % 4] = float(1.0 / root);
-      aliasCaReversed[i / 4][3 - i % 4] = float(kAlias[i] / root);
-    }
-
     for (int i = 0; i < 36; ++i) {
       const double normal = std::sin(kPi / 36 * (i + 0.5));
       window[0][i] = float(normal);
@@ -163,15 +125,7 @@ struct SharedTables {
     }
     for (int type = 0; type < 4; ++type)
       for (int i = 0; i < 36; ++i)
-        signedWindow[type][i] = Splat(i < 9 ? window[type][i] : -window[type][i]);
-    for (int k = 0; k < 18; ++k) scale18[k] = Splat(0.5 / std::cos(kPi / 72 * (2 * k + 1)));
-    for (int k = 0; k < 9; ++k) scale9[k] = Splat(0.5 / std::cos(kPi / 36 * (2 * k + 1)));
-    for (int k = 0; k < 4; ++k) {
-      for (int m = 0; m < 5; ++m)
-        dct9Even[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m)));
-      for (int m = 0; m < 4; ++m)
-        dct9Odd[m][k] = Splat(std::cos(kPi / 18 * (2 * k + 1) * (2 * m + 1)));
-    }
+        signedWindow[type][i] = i < 9 ? window[type][i] : -window[type][i];
     for (int n = 0; n < 6; ++n)
       for (int k = 0; k < 6; ++k)
         dct6[n][k] = float(std::cos(kPi / 24 * (2 * n + 1) * (2 * k + 1)));
@@ -595,7 +549,8 @@ void MpegLayer3Core::Requantise(const GranuleChannel& g, const ScaleFactors& sf,
   for (int b = 0; b < longBands && bands.longBands[b] < limit; ++b) {
     const int sfValue = sf.longSf[b] + (g.preflag ? kPretab[b] : 0);
     const float gain = Pow2Quarter(pow2, base - (sfValue << shift));
-    Scale(lines + bands.longBands[b], bands.longBands[b + 1] - bands.longBands[b], gain);
+    mpegkernels::Active().scale(lines + bands.longBands[b],
+                                bands.longBands[b + 1] - bands.longBands[b], gain);
   }
   if (kind == 0) return;
   for (int b = kind == 2 ? 3 : 0; b < 13 && 3 * bands.shortBands[b] < limit; ++b) {
@@ -612,14 +567,8 @@ namespace {
 void MidSide(float* left, float* right, int start, int count, int stride) {
   const float scale = float(1.0 / std::sqrt(2.0));
   if (stride == 1) {
-    int n = 0;
-    for (; n + 4 <= count; n += 4) {
-      const Float4 m = Load4(left + start + n), s = Load4(right + start + n);
-      Store4(left + start + n, (m + s) * scale);
-      Store4(right + start + n, (m - s) * scale);
-    }
-    start += n;
-    count -= n;
+    mpegkernels::Active().midSide(left + start, right + start, count, scale);
+    return;
   }
   for (int n = 0, k = start; n < count; ++n, k += stride) {
     const float m = left[k];
@@ -744,7 +693,6 @@ void MpegLayer3Core::Stereo(int gr) {
 
 void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float* lines,
                                       int* activeSubbands) {
-  const SharedTables& shared = Shared();
   const int kind = BlockKind(g);
   int last = (limit < subbandCount_ * 18 ? limit : subbandCount_ * 18) - 1;
   while (last >= 0 && lines[last] == 0.0f) --last;
@@ -752,20 +700,8 @@ void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float*
 
   const int aliasSubbands = kind == 0 ? subbandCount_ : kind == 2 ? mixedLongEnd_ / 18 : 0;
   const int aliasLimit = aliasSubbands < active + 1 ? aliasSubbands : active + 1;
-  // Butterflies across each boundary between line a[-1 - i] below and a[i] above, i = 0..7,
-  // four at a time: the lines above are reversed to meet their partners.
-  for (int sb = 1; sb < aliasLimit; ++sb) {
-    float* a = lines + 18 * sb;
-    for (int half = 0; half < 2; ++half) {
-      float* below = a - 4 - 4 * half;
-      float* above = a + 4 * half;
-      const Float4 lower = Load4(below);
-      const Float4 upper = Reverse(Load4(above));
-      const Float4 cs = shared.aliasCsReversed[half], ca = shared.aliasCaReversed[half];
-      Store4(below, lower * cs - upper * ca);
-      Store4(above, Reverse(upper * cs + lower * ca));
-    }
-  }
+  // Butterflies across each boundary between line a[-1 - i] below and a[i] above, i = 0..7.
+  mpegkernels::Active().alias(lines, aliasLimit);
   if (aliasLimit > active) active = aliasLimit;
   if (active > subbandCount_) active = subbandCount_;
 
@@ -775,91 +711,6 @@ void MpegLayer3Core::AliasAndEqualise(const GranuleChannel& g, int limit, float*
     for (int k = aliasLines; k < subbandCount_ * 18; ++k) lines[k] *= eqLines_[k];
   }
   *activeSubbands = active;
-}
-
-namespace {
-
-// 9-point DCT-II, out[m] = sum of in[k] cos((2k + 1) m pi / 18), folded about in[4]: the even
-// outputs take the sums in[k] + in[8 - k], the odd ones the differences, and in[4] weighs +1
-// or -1 in the even outputs and nothing in the odd ones.
-inline void Dct9(const SharedTables& t, const Float4* in, Float4* out) {
-  Float4 sum[4], difference[4];
-  for (int k = 0; k < 4; ++k) {
-    sum[k] = in[k] + in[8 - k];
-    difference[k] = in[k] - in[8 - k];
-  }
-  for (int m = 0; m < 5; ++m) {
-    Float4 v = (m & 1) ? -in[4] : in[4];
-    for (int k = 0; k < 4; ++k) v += sum[k] * t.dct9Even[m][k];
-    out[2 * m] = v;
-  }
-  for (int m = 0; m < 4; ++m) {
-    Float4 v = difference[0] * t.dct9Odd[m][0];
-    for (int k = 1; k < 4; ++k) v += difference[k] * t.dct9Odd[m][k];
-    out[2 * m + 1] = v;
-  }
-}
-
-}  // namespace
-
-// Long blocks of `count` subbands side by side, four lanes at a time, one lane per subband
-// (lanes past `count` compute on zeros and are dropped). The 36-point inverse MDCT is the
-// 18-point DCT-IV unfolded by its symmetries. A DCT-IV of N points is y[n] = V[n] + V[n + 1]
-// (V[N] = 0) over the DCT-II V of its inputs scaled by 1 / (2 cos((2k + 1) pi / 4N)); the
-// 18-point DCT-II splits into a 9-point DCT-II of the sums u[k] + u[17 - k] (even outputs) and
-// a 9-point DCT-IV of the differences (odd outputs), which is again a DCT-II.
-template <int Lanes>
-void MpegLayer3Core::LongBlocks(const Float4* window, const float* lines, int count, int ch) {
-  const SharedTables& shared = Shared();
-  // Subband-major lines turned lane-major: input[k][sb] is line k of subband sb.
-  alignas(16) float input[18][Lanes];
-  const int padded = (count + 3) & ~3;
-  for (int k = 0; k < 18; ++k)
-    for (int sb = count; sb < padded; ++sb) input[k][sb] = 0.0f;
-  for (int sb = 0; sb < count; ++sb)
-    for (int k = 0; k < 18; ++k) input[k][sb] = lines[18 * sb + k];
-
-  float(*out)[32] = subbands_[ch];
-  float(*overlap)[32] = overlap_[ch];
-  for (int first = 0; first < padded; first += 4) {
-    Float4 even[9], odd[9];
-    for (int k = 0; k < 9; ++k) {
-      const Float4 a = Load4(&input[k][first]) * shared.scale18[k];
-      const Float4 b = Load4(&input[17 - k][first]) * shared.scale18[17 - k];
-      even[k] = a + b;
-      odd[k] = (a - b) * shared.scale9[k];
-    }
-    Float4 evenOut[9], oddOut[9];
-    Dct9(shared, even, evenOut);
-    Dct9(shared, odd, oddOut);
-    // v[2m] = evenOut[m], v[2m + 1] = oddOut[m] + oddOut[m + 1], y[n] = v[n] + v[n + 1].
-    Float4 y[18];
-    for (int m = 0; m < 8; ++m) {
-      const Float4 vOdd = oddOut[m] + oddOut[m + 1];
-      y[2 * m] = evenOut[m] + vOdd;
-      y[2 * m + 1] = vOdd + evenOut[m + 1];
-    }
-    y[16] = evenOut[8] + oddOut[8];
-    y[17] = oddOut[8];
-    // z[n] for n < 9 is y[n + 9], for 9..26 -y[26 - n], for 27..35 -y[n - 27] (the signs are
-    // in the window); the first half adds to the overlap, the second half becomes it.
-    Float4 z[36];
-    for (int n = 0; n < 9; ++n) z[n] = y[n + 9] * window[n];
-    for (int n = 9; n < 27; ++n) z[n] = y[26 - n] * window[n];
-    for (int n = 27; n < 36; ++n) z[n] = y[n - 27] * window[n];
-    if (first + 4 <= count) {
-      for (int n = 0; n < 18; ++n) {
-        Store4(out[n] + first, z[n] + Load4(overlap[n] + first));
-        Store4(overlap[n] + first, z[n + 18]);
-      }
-    } else {
-      for (int sb = first; sb < count; ++sb)
-        for (int n = 0; n < 18; ++n) {
-          out[n][sb] = z[n][sb - first] + overlap[n][sb];
-          overlap[n][sb] = z[n + 18][sb - first];
-        }
-    }
-  }
 }
 
 void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, int activeSubbands,
@@ -875,21 +726,16 @@ void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, in
   float(*overlap)[32] = overlap_[ch];
 
   if (longActive > 0) {
-    const Float4* window = shared.signedWindow[kind == 0 ? g.blockType : 0];
-    if (longActive <= 8)
-      LongBlocks<8>(window, lines, longActive, ch);
-    else if (longActive <= 16)
-      LongBlocks<16>(window, lines, longActive, ch);
-    else
-      LongBlocks<32>(window, lines, longActive, ch);
+    mpegkernels::Active().imdctLong(lines, longActive,
+                                    shared.signedWindow[kind == 0 ? g.blockType : 0], out, overlap);
   }
   int sb = longActive;
   if (kind == 0) {
     // Long subbands without input, four at a time: the tails of the previous granule.
     for (; sb + 4 <= subbandCount_; sb += 4)
       for (int t = 0; t < 18; ++t) {
-        Store4(out[t] + sb, Load4(overlap[t] + sb));
-        Store4(overlap[t] + sb, Float4{0, 0, 0, 0});
+        std::memcpy(out[t] + sb, overlap[t] + sb, 4 * sizeof(float));
+        std::memset(overlap[t] + sb, 0, 4 * sizeof(float));
       }
   }
   for (; sb < 32; ++sb) {
@@ -932,8 +778,7 @@ void MpegLayer3Core::InverseMdct(const GranuleChannel& g, const float* lines, in
   static const float kInvert[32] = {1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1,
                                     1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1};
   for (int t = 1; t < 18; t += 2)
-    for (int group = 0; group < 32; group += 4)
-      Store4(out[t] + group, Load4(out[t] + group) * Load4(kInvert + group));
+    for (int sb = 0; sb < 32; ++sb) out[t][sb] *= kInvert[sb];
 }
 
 void MpegLayer3Core::DecodeGranule(int gr, bool complete) {

@@ -13,8 +13,6 @@ namespace layer3 {
 
 constexpr int kLines = 576;
 
-// Four floats side by side; the compilers map it onto the SIMD registers.
-typedef float Float4 __attribute__((vector_size(16)));
 constexpr int kReservoirBytes = 4096;
 
 // Side information of one granule and channel.
@@ -136,8 +134,6 @@ class MpegLayer3Core : public EngineObject {
   void Stereo(int gr);
   void AliasAndEqualise(const GranuleChannel& g, int limit, float* lines, int* activeSubbands);
   void InverseMdct(const GranuleChannel& g, const float* lines, int activeSubbands, int ch);
-  template <int Lanes>
-  void LongBlocks(const Float4* window, const float* lines, int count, int ch);
 
   int version_ = 0;
   int rateTable_ = 0;  // index into the scale-factor band tables, 0..8

@@ -73,6 +73,31 @@ TEST(MpegKernels, EverySetComputesThePlainSetsValuesBitForBit) {
     EXPECT_EQ(std::memcmp(got, plainWindow, sizeof got), 0) << "window";
     k.dct32(dctIn.data(), got, cosines.data());
     EXPECT_EQ(std::memcmp(got, plainDct, sizeof got), 0) << "dct";
+    // Layer III: 32 subbands of lines, an odd count of long subbands, an overlap to carry.
+    std::vector<float> lines(576), window36(36);
+    std::mt19937 layer3Random(9);
+    for (float& v : lines) v = wide(layer3Random) / 1000.0f;
+    for (float& v : window36) v = wide(layer3Random) / 50000.0f;
+    auto layer3 = [&](const mpegkernels::Kernels& kernels, std::vector<float>& result) {
+      std::vector<float> l = lines, r(lines.rbegin(), lines.rend());
+      kernels.scale(l.data() + 3, 37, 0.75f);
+      kernels.midSide(l.data() + 1, r.data() + 1, 301, 0.70710678f);
+      kernels.alias(l.data(), 23);
+      float out[18][32] = {}, overlap[18][32];
+      for (int t = 0; t < 18; ++t)
+        for (int sb = 0; sb < 32; ++sb) overlap[t][sb] = float(t - sb);
+      kernels.imdctLong(l.data(), 23, window36.data(), out, overlap);
+      result.assign(l.begin(), l.end());
+      result.insert(result.end(), r.begin(), r.end());
+      result.insert(result.end(), &out[0][0], &out[0][0] + 18 * 32);
+      result.insert(result.end(), &overlap[0][0], &overlap[0][0] + 18 * 32);
+    };
+    std::vector<float> want3, have3;
+    layer3(plain, want3);
+    layer3(k, have3);
+    ASSERT_EQ(have3.size(), want3.size());
+    EXPECT_EQ(std::memcmp(have3.data(), want3.data(), want3.size() * sizeof(float)), 0)
+        << "layer III";
     for (int channels : {1, 2}) {
       for (int count : {1, 7, 8, 16, 17, 32, 37}) {
         // One byte in, as the caller's buffer may sit at any byte offset.
