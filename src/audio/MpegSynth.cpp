@@ -58,6 +58,23 @@ const SynthTables& Tables() {
   return tables;
 }
 
+// The two halves of a step's vector from the DCT outputs `a` (a[N] = 0), each stored at its
+// slot and 16 slots on: loops of fixed length without a branch per value, which the compiler
+// turns into vector moves.
+template <int N>
+inline void StoreHalves(const float* a, float* lo, float* loAgain, float* hi, float* hiAgain) {
+  constexpr int H = N / 2;
+  float first[N], second[N];
+  for (int j = 0; j <= H; ++j) first[j] = a[H + j];
+  for (int j = H + 1; j < N; ++j) first[j] = -a[3 * H - j];
+  for (int j = 0; j < H; ++j) second[j] = -a[H - j];
+  for (int j = H; j < N; ++j) second[j] = -a[j - H];
+  std::memcpy(lo, first, sizeof first);
+  std::memcpy(loAgain, first, sizeof first);
+  std::memcpy(hi, second, sizeof second);
+  std::memcpy(hiAgain, second, sizeof second);
+}
+
 }  // namespace
 
 MpegSynth::MpegSynth() {
@@ -184,6 +201,11 @@ void MpegSynth::Transform(const float* values, int channel) {
     mpegkernels::PlainDct<8>(values, a, cosines);
   }
   a[n] = 0.0f;
+  if (n == kSubbands) {
+    StoreHalves<kSubbands>(a, lo + slot * 32, lo + (slot + 16) * 32, hi + slot * 32,
+                           hi + (slot + 16) * 32);
+    return;
+  }
   for (int j = 0; j < n; ++j) {
     const float first = j <= half ? a[half + j] : -a[3 * half - j];
     const float second = -a[j < half ? half - j : j - half];
