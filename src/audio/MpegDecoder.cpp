@@ -113,19 +113,6 @@ void MpegBitReader::Refill() {
   std::memset(buffer_ + held_, 0, sizeof buffer_ - held_);
 }
 
-uint32_t MpegBitReader::GetBits(int n) {
-  if (n <= 0) return 0;
-  const int end = held_ * 8;
-  if (bitPosition_ >= end) return 0;
-  const uint8_t* p = buffer_ + (bitPosition_ >> 3);
-  const uint32_t word = (static_cast<uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
-  const uint32_t value = ((word << (bitPosition_ & 7)) & 0xFFFFFF) >> (24 - n);
-  bitPosition_ += n;
-  if (bitPosition_ > end) bitPosition_ = end;
-  // Bits past the data are 0 in the buffer already, so value needs no masking of them.
-  return value;
-}
-
 void MpegBitReader::SkipBits(int n) {
   if (n <= 0) return;
   const int64_t to = static_cast<int64_t>(bitPosition_) + n;

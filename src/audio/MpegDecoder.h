@@ -52,8 +52,19 @@ class MpegBitReader {
   void Attach(AudioStream* source, bool fileBacked);
   // Tops the window up when no more than the threshold bytes remain beyond the current byte.
   void Refill();
-  // n = 0..17 bits.
-  uint32_t GetBits(int n);
+  // n = 0..17 bits. Inline: Layer I and II read every sample through it.
+  uint32_t GetBits(int n) {
+    if (n <= 0) return 0;
+    const int end = held_ * 8;
+    if (bitPosition_ >= end) return 0;
+    const uint8_t* p = buffer_ + (bitPosition_ >> 3);
+    const uint32_t word = (static_cast<uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
+    const uint32_t value = ((word << (bitPosition_ & 7)) & 0xFFFFFF) >> (24 - n);
+    bitPosition_ += n;
+    if (bitPosition_ > end) bitPosition_ = end;
+    // Bits past the data are 0 in the buffer already, so value needs no masking of them.
+    return value;
+  }
   void SkipBits(int n);
   // Copies whole bytes from the current byte on; returns the bytes copied.
   int ReadBytes(uint8_t* out, int count);

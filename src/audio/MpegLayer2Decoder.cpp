@@ -2,6 +2,26 @@
 
 #include "audio/MpegTables.h"
 
+namespace {
+
+// The three codes of a grouped triple: base-`levels` digits, lowest first.
+template <uint32_t kLevels>
+inline void SplitGroup(uint32_t code, int* codes) {
+  for (int i = 0; i < 3; ++i) {
+    codes[i] = static_cast<int>(code % kLevels);
+    code /= kLevels;
+  }
+}
+
+inline void SplitGroup(uint32_t code, uint32_t levels, int* codes) {
+  for (int i = 0; i < 3; ++i) {
+    codes[i] = static_cast<int>(code % levels);
+    code /= levels;
+  }
+}
+
+}  // namespace
+
 bool MpegLayer2Decoder::Init(int version, int bitrate, int sampleRate, bool stereo) {
   if (firstLayer_ != 1) return false;
   (void)version;
@@ -108,10 +128,21 @@ bool MpegLayer2Decoder::DecodeFrame(void* output) {
         const mpeg::QuantClass& c = mpeg::kQuantClasses[q];
         int codes[3];
         if (c.grouped) {
-          uint32_t code = bits_.GetBits(c.bits);
-          for (int i = 0; i < 3; ++i) {
-            codes[i] = static_cast<int>(code % c.levels);
-            code /= c.levels;
+          const uint32_t code = bits_.GetBits(c.bits);
+          // Grouping comes with 3, 5 and 9 levels only; constant divisors cost a multiply.
+          switch (c.levels) {
+            case 3:
+              SplitGroup<3>(code, codes);
+              break;
+            case 5:
+              SplitGroup<5>(code, codes);
+              break;
+            case 9:
+              SplitGroup<9>(code, codes);
+              break;
+            default:
+              SplitGroup(code, static_cast<uint32_t>(c.levels), codes);
+              break;
           }
         } else {
           for (int i = 0; i < 3; ++i) codes[i] = static_cast<int>(bits_.GetBits(c.bits));
