@@ -116,7 +116,8 @@ int main() {
   std::printf("  .kim re-read into the same image:  %8.3f ms\n", frame);
   std::printf("    of which reading the tiles:      %8.3f ms\n", read);
   std::printf(
-      "  ratio kim / direct: %.3f (new textures), %.3f (textures refilled), %.3f (reading only)\n",
+      "  ratio kim / direct: %.3f (new textures), %.3f (textures refilled), %.3f (reading only); "
+      "goal at most 1.5 for both uploads\n",
       kim / direct, frame / direct, read / direct);
 
   reused.Free();

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "MpegChain.h"
+#include "audio/MpegKernels.h"
 #include "ReferenceMpegDecoder.h"
 
 namespace {
@@ -93,13 +95,19 @@ int main() {
     std::fprintf(stderr, "twolame failed\n");
     return 1;
   }
+  // The decoders take turns, so that both see the same load on a shared machine; the best run
+  // of each counts.
   size_t ours = 0, reference = 0;
-  const double tOurs = BestOf(5, [&] { return DecodeOurs(bytes); }, &ours);
-  const double tReference = BestOf(5, [&] { return DecodeReference(bytes); }, &reference);
+  double tOurs = 1e30, tReference = 1e30;
+  for (int run = 0; run < 7; ++run) {
+    tOurs = std::min(tOurs, BestOf(1, [&] { return DecodeOurs(bytes); }, &ours));
+    tReference = std::min(tReference, BestOf(1, [&] { return DecodeReference(bytes); }, &reference));
+  }
   std::printf("file: %d s stereo Layer II, 44.1 kHz, 224 kbit/s, %zu bytes\n", seconds, bytes.size());
   std::printf("ours:      %.4f s (%.0fx real time), %zu bytes of PCM\n", tOurs, seconds / tOurs, ours);
   std::printf("libmpg123: %.4f s (%.0fx real time), %zu bytes of PCM (its %s decoder)\n",
               tReference, seconds / tReference, reference, g_referenceDecoder.c_str());
-  std::printf("ratio ours / libmpg123: %.2f\n", tOurs / tReference);
+  std::printf("ratio ours / libmpg123: %.2f (goal at most 1.0; our kernels: %s)\n",
+              tOurs / tReference, mpegkernels::Active().name);
   return ours > 0 && reference > 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MpegChain.h"
+#include "audio/MpegKernels.h"
 #include "ReferenceMpegDecoder.h"
 
 namespace {
@@ -106,6 +107,7 @@ int main() {
   std::printf("60 s of 128 kbit/s joint stereo (%zu bytes)\n", bytes.size());
   std::printf("ours:      %.1f ms (%zu bytes of PCM)\n", ours * 1000, ourBytes);
   std::printf("libmpg123: %.1f ms (%zu bytes of PCM)\n", reference * 1000, referenceBytes);
-  std::printf("ratio: %.2f (target at most 1.5)\n", ours / reference);
+  std::printf("ratio: %.2f (goal at most 1.0; our kernels: %s)\n", ours / reference,
+              mpegkernels::Active().name);
   return 0;
 }

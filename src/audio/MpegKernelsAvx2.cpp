@@ -10,6 +10,33 @@
 
 #define VORN_AVX2 __attribute__((target("avx2")))
 
+// The inverse MDCT's lane-generic body, compiled here for AVX2 throughout.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+#include "audio/MpegImdctLanes.h"
+
+namespace mpegkernels {
+namespace {
+
+typedef float Float8 __attribute__((vector_size(32)));
+
+void Avx2ImdctLong(const float* lines, int count, const float* window, float (*out)[32],
+                   float (*overlap)[32]) {
+  Lanes<Float8, 8>::ImdctLong(lines, count, window, out, overlap);
+}
+
+}  // namespace
+}  // namespace mpegkernels
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
 namespace mpegkernels {
 
 namespace {
@@ -69,11 +96,10 @@ VORN_AVX2 void Avx2Pcm16(const float* left, const float* right, int channels, in
 }  // namespace
 
 const Kernels& Avx2Kernels() {
-  // Only the window and the output have eight-lane forms; the DCT and Layer III's kernels are
-  // SSE2's.
+  // The DCT and Layer III's short loops are SSE2's: their groups of four fill no more lanes.
   const Kernels& sse2 = Sse2Kernels();
   static const Kernels kernels{"AVX2",     Avx2Window,    Avx2Pcm16,  sse2.dct32,
-                               sse2.scale, sse2.midSide, sse2.alias, sse2.imdctLong};
+                               sse2.scale, sse2.midSide, sse2.alias, Avx2ImdctLong};
   return kernels;
 }
 

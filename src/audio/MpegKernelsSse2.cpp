@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "audio/MpegImdctLanes.h"
+
 namespace mpegkernels {
 
 namespace {
@@ -94,8 +96,6 @@ void Sse2Dct32(const float* in, float* out, const float* cosines) {
 // Layer III, in the compilers' four-float vectors, which map onto SSE2 registers.
 typedef float Float4 __attribute__((vector_size(16)));
 
-inline Float4 Splat(float f) { return Float4{f, f, f, f}; }
-
 inline Float4 Load4(const float* p) {
   Float4 v;
   std::memcpy(&v, p, sizeof v);
@@ -143,74 +143,9 @@ void Sse2Alias(float* lines, int subbands) {
   }
 }
 
-// The plain kernel's 9-point DCT-II, one subband a lane.
-inline void Dct9(const Layer3Constants& c, const Float4* in, Float4* out) {
-  Float4 sum[4], difference[4];
-  for (int k = 0; k < 4; ++k) {
-    sum[k] = in[k] + in[8 - k];
-    difference[k] = in[k] - in[8 - k];
-  }
-  for (int m = 0; m < 5; ++m) {
-    Float4 v = (m & 1) ? -in[4] : in[4];
-    for (int k = 0; k < 4; ++k) v += sum[k] * Splat(c.dct9Even[m][k]);
-    out[2 * m] = v;
-  }
-  for (int m = 0; m < 4; ++m) {
-    Float4 v = difference[0] * Splat(c.dct9Odd[m][0]);
-    for (int k = 1; k < 4; ++k) v += difference[k] * Splat(c.dct9Odd[m][k]);
-    out[2 * m + 1] = v;
-  }
-}
-
-// The plain kernel's inverse MDCT four subbands at a time, one lane per subband (lanes past
-// `count` compute on zeros and are dropped).
 void Sse2ImdctLong(const float* lines, int count, const float* window, float (*out)[32],
                    float (*overlap)[32]) {
-  const Layer3Constants& c = Layer3();
-  // Subband-major lines turned lane-major: input[k][sb] is line k of subband sb.
-  alignas(16) float input[18][32];
-  const int padded = (count + 3) & ~3;
-  for (int k = 0; k < 18; ++k)
-    for (int sb = count; sb < padded; ++sb) input[k][sb] = 0.0f;
-  for (int sb = 0; sb < count; ++sb)
-    for (int k = 0; k < 18; ++k) input[k][sb] = lines[18 * sb + k];
-
-  for (int first = 0; first < padded; first += 4) {
-    Float4 even[9], odd[9];
-    for (int k = 0; k < 9; ++k) {
-      const Float4 a = Load4(&input[k][first]) * Splat(c.scale18[k]);
-      const Float4 b = Load4(&input[17 - k][first]) * Splat(c.scale18[17 - k]);
-      even[k] = a + b;
-      odd[k] = (a - b) * Splat(c.scale9[k]);
-    }
-    Float4 evenOut[9], oddOut[9];
-    Dct9(c, even, evenOut);
-    Dct9(c, odd, oddOut);
-    Float4 y[18];
-    for (int m = 0; m < 8; ++m) {
-      const Float4 vOdd = oddOut[m] + oddOut[m + 1];
-      y[2 * m] = evenOut[m] + vOdd;
-      y[2 * m + 1] = vOdd + evenOut[m + 1];
-    }
-    y[16] = evenOut[8] + oddOut[8];
-    y[17] = oddOut[8];
-    Float4 z[36];
-    for (int n = 0; n < 9; ++n) z[n] = y[n + 9] * Splat(window[n]);
-    for (int n = 9; n < 27; ++n) z[n] = y[26 - n] * Splat(window[n]);
-    for (int n = 27; n < 36; ++n) z[n] = y[n - 27] * Splat(window[n]);
-    if (first + 4 <= count) {
-      for (int n = 0; n < 18; ++n) {
-        Store4(out[n] + first, z[n] + Load4(overlap[n] + first));
-        Store4(overlap[n] + first, z[n + 18]);
-      }
-    } else {
-      for (int sb = first; sb < count; ++sb)
-        for (int n = 0; n < 18; ++n) {
-          out[n][sb] = z[n][sb - first] + overlap[n][sb];
-          overlap[n][sb] = z[n + 18][sb - first];
-        }
-    }
-  }
+  Lanes<Float4, 4>::ImdctLong(lines, count, window, out, overlap);
 }
 
 }  // namespace
