@@ -5,6 +5,7 @@
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <cstring>
 
@@ -59,38 +60,99 @@ void Sse2Pcm16(const float* left, const float* right, int channels, int count, u
 
 inline __m128 Reversed(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3)); }
 
-// PlainDct<N> four lanes at a time down to the four-point transform, with each lane doing the
-// very operations of the plain loop.
+// PlainDct<32> with each value computed by the plain loop's very operations. The outer two
+// halvings and their merges run four values a lane-set; the four 8-point transforms they lead
+// to run side by side, one per lane, after a transposition.
+
+// The sums and scaled differences of mirrored inputs, the first step of PlainDct<N>.
 template <int N>
-inline void DctSse2(const float* in, float* out, const float* cosines) {
+inline void Split(const float* in, float* sums, float* diffs, const float* cosines) {
   constexpr int H = N / 2;
-  if constexpr (H < 4) {
-    PlainDct<N>(in, out, cosines);
-  } else {
-    alignas(16) float sums[H], diffs[H], even[H], odd[H];
-    for (int k = 0; k < H; k += 4) {
-      const __m128 a = _mm_loadu_ps(in + k), b = Reversed(_mm_loadu_ps(in + N - 4 - k));
-      _mm_store_ps(sums + k, _mm_add_ps(a, b));
-      _mm_store_ps(diffs + k, _mm_mul_ps(_mm_sub_ps(a, b), _mm_loadu_ps(cosines + H + k)));
-    }
-    DctSse2<H>(sums, even, cosines);
-    DctSse2<H>(diffs, odd, cosines);
-    for (int r = 0; r < H; r += 4) {
-      const __m128 e = _mm_load_ps(even + r);
-      const __m128 o = _mm_load_ps(odd + r);
-      // odd[r + 1 ...]: shuffled in registers, since a load across two fresh stores stalls.
-      // The last odd output has no neighbour: -0 added leaves every value as it is.
-      const __m128 next = r + 4 < H ? _mm_load_ps(odd + r + 4) : _mm_set1_ps(-0.0f);
-      const __m128 t = _mm_move_ss(o, next);
-      const __m128 o2 = _mm_add_ps(o, _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 3, 2, 1)));
-      _mm_storeu_ps(out + 2 * r, _mm_unpacklo_ps(e, o2));
-      _mm_storeu_ps(out + 2 * r + 4, _mm_unpackhi_ps(e, o2));
-    }
+  for (int k = 0; k < H; k += 4) {
+    const __m128 a = _mm_loadu_ps(in + k), b = Reversed(_mm_loadu_ps(in + N - 4 - k));
+    _mm_storeu_ps(sums + k, _mm_add_ps(a, b));
+    _mm_storeu_ps(diffs + k, _mm_mul_ps(_mm_sub_ps(a, b), _mm_loadu_ps(cosines + H + k)));
   }
 }
 
+// The last step of PlainDct<N>: even outputs, and odd ones summed with their neighbour.
+template <int N>
+inline void Merge(const float* even, const float* odd, float* out) {
+  constexpr int H = N / 2;
+  for (int r = 0; r < H; r += 4) {
+    const __m128 e = _mm_loadu_ps(even + r);
+    const __m128 o = _mm_loadu_ps(odd + r);
+    // odd[r + 1 ...]: shuffled in registers, since a load across two fresh stores stalls.
+    // The last odd output has no neighbour: -0 added leaves every value as it is.
+    const __m128 next = r + 4 < H ? _mm_loadu_ps(odd + r + 4) : _mm_set1_ps(-0.0f);
+    const __m128 t = _mm_move_ss(o, next);
+    const __m128 o2 = _mm_add_ps(o, _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 3, 2, 1)));
+    _mm_storeu_ps(out + 2 * r, _mm_unpacklo_ps(e, o2));
+    _mm_storeu_ps(out + 2 * r + 4, _mm_unpackhi_ps(e, o2));
+  }
+}
+
+// PlainDct<4> on each lane.
+inline void Dct4Lanes(const __m128* v, __m128* out, const float* cosines) {
+  const __m128 c1 = _mm_set1_ps(cosines[1]);
+  const __m128 s0 = _mm_add_ps(v[0], v[3]), s1 = _mm_add_ps(v[1], v[2]);
+  const __m128 d0 = _mm_mul_ps(_mm_sub_ps(v[0], v[3]), _mm_set1_ps(cosines[2]));
+  const __m128 d1 = _mm_mul_ps(_mm_sub_ps(v[1], v[2]), _mm_set1_ps(cosines[3]));
+  const __m128 o1 = _mm_mul_ps(_mm_sub_ps(d0, d1), c1);
+  out[0] = _mm_add_ps(s0, s1);
+  out[1] = _mm_add_ps(_mm_add_ps(d0, d1), o1);
+  out[2] = _mm_mul_ps(_mm_sub_ps(s0, s1), c1);
+  out[3] = o1;
+}
+
+// PlainDct<8> on each lane.
+inline void Dct8Lanes(const __m128* x, __m128* y, const float* cosines) {
+  __m128 sums[4], diffs[4], even[4], odd[4];
+  for (int k = 0; k < 4; ++k) {
+    sums[k] = _mm_add_ps(x[k], x[7 - k]);
+    diffs[k] = _mm_mul_ps(_mm_sub_ps(x[k], x[7 - k]), _mm_set1_ps(cosines[4 + k]));
+  }
+  Dct4Lanes(sums, even, cosines);
+  Dct4Lanes(diffs, odd, cosines);
+  for (int r = 0; r < 3; ++r) {
+    y[2 * r] = even[r];
+    y[2 * r + 1] = _mm_add_ps(odd[r], odd[r + 1]);
+  }
+  y[6] = even[3];
+  y[7] = odd[3];
+}
+
 void Sse2Dct32(const float* in, float* out, const float* cosines) {
-  DctSse2<32>(in, out, cosines);
+  float sums32[16], diffs32[16];
+  Split<32>(in, sums32, diffs32, cosines);
+  // The inputs of the four 8-point transforms, one a row.
+  float rows[4][8];
+  Split<16>(sums32, rows[0], rows[1], cosines);
+  Split<16>(diffs32, rows[2], rows[3], cosines);
+  __m128 x[8];
+  for (int half = 0; half < 2; ++half) {
+    __m128 r0 = _mm_loadu_ps(rows[0] + 4 * half), r1 = _mm_loadu_ps(rows[1] + 4 * half);
+    __m128 r2 = _mm_loadu_ps(rows[2] + 4 * half), r3 = _mm_loadu_ps(rows[3] + 4 * half);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    x[4 * half] = r0;
+    x[4 * half + 1] = r1;
+    x[4 * half + 2] = r2;
+    x[4 * half + 3] = r3;
+  }
+  __m128 y[8];
+  Dct8Lanes(x, y, cosines);
+  for (int half = 0; half < 2; ++half) {
+    __m128 r0 = y[4 * half], r1 = y[4 * half + 1], r2 = y[4 * half + 2], r3 = y[4 * half + 3];
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _mm_storeu_ps(rows[0] + 4 * half, r0);
+    _mm_storeu_ps(rows[1] + 4 * half, r1);
+    _mm_storeu_ps(rows[2] + 4 * half, r2);
+    _mm_storeu_ps(rows[3] + 4 * half, r3);
+  }
+  float even32[16], odd32[16];
+  Merge<16>(rows[0], rows[1], even32);
+  Merge<16>(rows[2], rows[3], odd32);
+  Merge<32>(even32, odd32, out);
 }
 
 // Layer III, in the compilers' four-float vectors, which map onto SSE2 registers.
