@@ -112,6 +112,18 @@ bool MpegLayer2Decoder::DecodeFrame(void* output) {
     }
   }
 
+  // A code of a class with n levels stands for (code - (n - 1) / 2) x 2 / n; the offset and
+  // step of each subband's class, worked out once a frame rather than once a sample.
+  float middle[2][32], step[2][32];
+  for (int ch = 0; ch < 2; ++ch) {
+    for (int sb = 0; sb < limit; ++sb) {
+      if (quant[ch][sb] < 0) continue;
+      const mpeg::QuantClass& c = mpeg::kQuantClasses[quant[ch][sb]];
+      middle[ch][sb] = (c.levels - 1) * 0.5f;
+      step[ch][sb] = 2.0f / static_cast<float>(c.levels);
+    }
+  }
+
   float samples[2][3][32] = {};
   for (int group = 0; group < 12; ++group) {
     const int part = group / 4;
@@ -147,13 +159,10 @@ bool MpegLayer2Decoder::DecodeFrame(void* output) {
         } else {
           for (int i = 0; i < 3; ++i) codes[i] = static_cast<int>(bits_.GetBits(c.bits));
         }
-        // A code of a class with n levels stands for (code - (n - 1) / 2) x 2 / n.
-        const float middle = (c.levels - 1) * 0.5f;
-        const float step = 2.0f / static_cast<float>(c.levels);
         const int last = sb < bound ? ch : channels - 1;
         for (int out = ch; out <= last; ++out) {
-          const float factor = step * scale[out][sb][part];
-          for (int i = 0; i < 3; ++i) samples[out][i][sb] = (codes[i] - middle) * factor;
+          const float factor = step[ch][sb] * scale[out][sb][part];
+          for (int i = 0; i < 3; ++i) samples[out][i][sb] = (codes[i] - middle[ch][sb]) * factor;
         }
       }
     }
