@@ -122,22 +122,20 @@ void PlainImdctLong(const float* lines, int count, const float* window, float (*
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define VORN_CPU_HAS(feature) __builtin_cpu_supports(feature)
+#else
+#define VORN_CPU_HAS(feature) false
+#endif
+
 bool Runs(KernelSet set) {
   switch (set) {
     case KernelSet::kPlain:
       return true;
     case KernelSet::kSse2:
-#if defined(__x86_64__) || defined(__i386__)
-      return __builtin_cpu_supports("sse2");
-#else
-      return false;
-#endif
+      return VORN_CPU_HAS("sse2");
     case KernelSet::kAvx2:
-#if defined(__x86_64__) || defined(__i386__)
-      return __builtin_cpu_supports("avx2");
-#else
-      return false;
-#endif
+      return VORN_CPU_HAS("avx2");
   }
   return false;
 }

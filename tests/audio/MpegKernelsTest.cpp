@@ -136,21 +136,21 @@ TEST(MpegKernels, ThePlainSetDecodesWithinLimitedAccuracyOfTheReference) {
   TempDir dir;
   UsingKernels plain(KernelSet::kPlain);
   const std::string layer2 = mpegtest::Twolame(dir, mpegtest::Sweep(48000, 2, 2.0), "-m j -b 128");
-  ASSERT_FALSE(layer2.empty());
-  const mpegtest::Difference d2 =
-      mpegtest::Compare(mpegtest::Decode(layer2), mpegtest::ReferenceDecode(layer2));
-  std::printf("[ plain layer II ] rms %.3f max %d\n", d2.rms, d2.max);
-  EXPECT_LT(d2.rms, kLimitedAccuracyRms);
-  EXPECT_GT(d2.compared, 0u);
-
   const std::string layer3 =
       layer3test::Lame(dir, mpegtest::Sweep(44100, 2, 2.0), "-m j -b 128");
-  ASSERT_FALSE(layer3.empty());
-  const mpegtest::Difference d3 =
-      mpegtest::Compare(mpegtest::Decode(layer3), layer3test::ReferenceDecode(layer3));
-  std::printf("[ plain layer III ] rms %.3f max %d\n", d3.rms, d3.max);
-  EXPECT_LT(d3.rms, kLimitedAccuracyRms);
-  EXPECT_GT(d3.compared, 0u);
+  const struct {
+    const char* what;
+    const std::string& bytes;
+    mpegtest::Pcm reference;
+  } cases[] = {{"layer II", layer2, mpegtest::ReferenceDecode(layer2)},
+               {"layer III", layer3, layer3test::ReferenceDecode(layer3)}};
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.bytes.empty()) << c.what;
+    const mpegtest::Difference d = mpegtest::Compare(mpegtest::Decode(c.bytes), c.reference);
+    std::printf("[ plain %s ] rms %.3f max %d\n", c.what, d.rms, d.max);
+    EXPECT_LT(d.rms, kLimitedAccuracyRms) << c.what;
+    EXPECT_GT(d.compared, 0u) << c.what;
+  }
 }
 
 }  // namespace
