@@ -124,19 +124,23 @@ bool MpegLayer2Decoder::DecodeFrame(void* output) {
     }
   }
 
+  // Subbands without samples stay 0 for the whole frame.
   float samples[2][3][32] = {};
+  float factor[2][32];
   for (int group = 0; group < 12; ++group) {
     const int part = group / 4;
+    if (group % 4 == 0) {
+      // A subband past the bound has one class for both channels, so each channel's own step
+      // serves.
+      for (int ch = 0; ch < channels; ++ch)
+        for (int sb = 0; sb < limit; ++sb)
+          if (quant[ch][sb] >= 0) factor[ch][sb] = step[ch][sb] * scale[ch][sb][part];
+    }
     for (int sb = 0; sb < limit; ++sb) {
       const int readChannels = sb < bound ? channels : 1;
       for (int ch = 0; ch < readChannels; ++ch) {
         const int q = quant[ch][sb];
-        if (q < 0) {
-          for (int i = 0; i < 3; ++i) samples[ch][i][sb] = 0.0f;
-          if (sb >= bound)
-            for (int i = 0; i < 3; ++i) samples[1][i][sb] = 0.0f;
-          continue;
-        }
+        if (q < 0) continue;
         const mpeg::QuantClass& c = mpeg::kQuantClasses[q];
         int codes[3];
         if (c.grouped) {
@@ -160,9 +164,10 @@ bool MpegLayer2Decoder::DecodeFrame(void* output) {
           for (int i = 0; i < 3; ++i) codes[i] = static_cast<int>(bits_.GetBits(c.bits));
         }
         const int last = sb < bound ? ch : channels - 1;
+        const float offset = middle[ch][sb];
         for (int out = ch; out <= last; ++out) {
-          const float factor = step[ch][sb] * scale[out][sb][part];
-          for (int i = 0; i < 3; ++i) samples[out][i][sb] = (codes[i] - middle[ch][sb]) * factor;
+          const float f = factor[out][sb];
+          for (int i = 0; i < 3; ++i) samples[out][i][sb] = (codes[i] - offset) * f;
         }
       }
     }
