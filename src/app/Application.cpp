@@ -10,6 +10,7 @@
 #include "core/EpisodeInfo.h"
 #include "core/FileSystem.h"
 #include "core/KorvelException.h"
+#include "core/MemoryManager.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
@@ -91,6 +92,8 @@ int Application::Run() {
   g_config = nullptr;
   g_gameWindow = nullptr;
   window = nullptr;
+  // Emptied chunks kept for reuse go back to the system once nothing more will be made.
+  MemoryManager::Shutdown();
   return started ? 0 : 1;
 }
 
