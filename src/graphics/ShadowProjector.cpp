@@ -21,24 +21,6 @@ constexpr float kLift = 0.05f;
 constexpr float kDirectionalDistance = 1000.0f;
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "polygon points are drawn as positions");
 
-// MatrixLookAt with z as the up axis, for a light that looks straight up or down, where y
-// gives no direction.
-Matrix4 LookAtWithZUp(const Vector3& eye, const Vector3& target) {
-  const Vector3 f = Vector3Normalized(Vector3Sub(target, eye));
-  const Vector3 up{0.0f, 0.0f, 1.0f};
-  const float along = Vector3Dot(up, f);
-  const Vector3 u = Vector3Normalized({up.x - along * f.x, up.y - along * f.y, up.z - along * f.z});
-  const Vector3 r = Vector3Cross(u, f);
-  Matrix4 m;
-  const Vector3 rows[4] = {r, u, f, eye};
-  for (int i = 0; i < 4; ++i) {
-    m.At(i, 0) = rows[i].x;
-    m.At(i, 1) = rows[i].y;
-    m.At(i, 2) = rows[i].z;
-  }
-  return m;
-}
-
 // Maps clip space to texture space with the divide left to the caller: u = x / z, v = y / z,
 // z carrying w.
 Matrix4 TextureBias() {
@@ -91,7 +73,7 @@ bool ComputeLightProjection(const Vector3& light, const Model& model, Matrix4& p
   // light at the centre gives no angle at all.
   if (!(fieldOfView > 0.0f && fieldOfView < kPi)) return false;
   const Matrix4 world = std::fabs(toCentre.y) >= 0.999f * distance
-                            ? LookAtWithZUp(light, middle)
+                            ? MatrixLookAtWithUp(light, middle, Vector3{0.0f, 0.0f, 1.0f})
                             : MatrixLookAt(light, middle);
   MatrixInverse(world, view);
   MatrixPerspective(projection, fieldOfView, 1.0f, 0.5f, 10000.0f);
