@@ -48,7 +48,8 @@ class ShadowProjector : public EngineObject {
   // BeginScene). Point lights (type 1) and directional ones (type 3); a directional light is
   // placed 1000 units back along its direction from the caster's world position, and that
   // position is written back into the record. True when some face gets the shadow; the
-  // renderer's projection and view are then the light's.
+  // renderer's projection and view are then the light's. False, with nothing to project, when
+  // the render target cannot begin this frame: the texture does not hold this silhouette.
   bool Render(const Camera& camera, LightRecord& light, Model& caster);
   // Draws what the last successful Render collected, with the renderer's projection and view
   // set to the scene camera's. Leaves blending on with the frame-multiplying blend mode: the
