@@ -216,6 +216,25 @@ TEST_F(ShadowProjection, NoFaceReachedMeansNoShadowAndNoSilhouette) {
   EXPECT_TRUE(gfx_.draws.empty());
 }
 
+TEST_F(ShadowProjection, ARenderTargetThatCannotBeginGivesNoShadowUntilItIsBack) {
+  Start();
+  BuildScene();
+  Create();
+  // The device is lost and its first reset refused: the render target has nothing to draw into.
+  gfx_.config.cooperativeScript = {kGfxErrDeviceLost, kGfxErrDeviceNotReset,
+                                   kGfxErrDeviceNotReset};
+  gfx_.config.failures[kRecEntryReset] = RecordingFailure{kGfxErrInvalidCall, 0, 1};
+  ASSERT_TRUE(renderer_->CheckDevice());
+  EXPECT_FALSE(renderer_->CheckDevice());
+  EXPECT_FALSE(projector_->Render(camera_, light_, caster_)) << "the texture holds no silhouette";
+  EXPECT_EQ(projector_->PolygonCount(), 0);
+  gfx_.draws.clear();
+  projector_->Project();
+  EXPECT_TRUE(gfx_.draws.empty());
+  ASSERT_TRUE(renderer_->CheckDevice()) << renderer_->GetLastErrorText();
+  EXPECT_TRUE(projector_->Render(camera_, light_, caster_));
+}
+
 TEST_F(ShadowProjection, ALightInsideOrCloseToTheCasterGivesNoShadow) {
   Start();
   BuildScene();
