@@ -173,8 +173,11 @@ Matrix4 MatrixFromQuaternion(const Quaternion& q) {
 }
 
 Matrix4 MatrixLookAt(const Vector3& eye, const Vector3& target) {
+  return MatrixLookAtWithUp(eye, target, Vector3{0.0f, 1.0f, 0.0f});
+}
+
+Matrix4 MatrixLookAtWithUp(const Vector3& eye, const Vector3& target, const Vector3& up) {
   Vector3 f = Vector3Normalized(Vector3Sub(target, eye));
-  Vector3 up{0.0f, 1.0f, 0.0f};
   float along = Vector3Dot(up, f);
   Vector3 u = Vector3Normalized({up.x - along * f.x, up.y - along * f.y, up.z - along * f.z});
   Vector3 r = Vector3Cross(u, f);

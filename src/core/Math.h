@@ -104,6 +104,8 @@ Matrix4 MatrixFromQuaternion(const Quaternion& q);
 // The world matrix of an object at eye looking at target (y up); a camera's view matrix is
 // its inverse. Looking straight up or down is not a valid input.
 Matrix4 MatrixLookAt(const Vector3& eye, const Vector3& target);
+// The same with another unit up axis (looking along it is not a valid input).
+Matrix4 MatrixLookAtWithUp(const Vector3& eye, const Vector3& target, const Vector3& up);
 // (0, 0, 800, 600, -1, 1) maps pixel (0, 0) to (-1, 1) and keeps z.
 void MatrixOrtho(Matrix4& out, float left, float top, float right, float bottom, float zNear,
                  float zFar);
