@@ -14,6 +14,12 @@ class MenuSpotLight : public EngineObject {
   static constexpr const char* kTexturePath = "system\\fx\\spot.jpg";
   static constexpr int kSize = 90;  // pixels, centred on the pointer
 
+  MenuSpotLight() = default;
+  // A spot light destroyed while started still gives up its hold on the shared texture.
+  ~MenuSpotLight() { Stop(); }
+  MenuSpotLight(const MenuSpotLight&) = delete;
+  MenuSpotLight& operator=(const MenuSpotLight&) = delete;
+
   // Off and dark; the first spot light started loads the shared texture.
   void Start();
   // The last spot light stopped releases the shared texture.
