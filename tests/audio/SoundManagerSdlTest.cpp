@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "SampleSoundRig.h"
 #include "audio/SoundManager.h"
-#include "core/FileSystem.h"
 #include "core/IniFile.h"
 #include "platform/Clock.h"
 
@@ -23,26 +20,9 @@ class Recorder : public SoundCallback {
 // The sample game's own sounds, packed the way the game's packages are, played through the
 // real decoder and SDL's audio thread (its dummy driver consumes audio at about real time).
 TEST(SoundManagerSdlTest, PackagedMpegSoundsPlayToTheirEndAndAreTold) {
-  const std::string data = std::string(VORN_TEST_BINARY_DIR) + "/Data";
-  if (!std::filesystem::exists(data + "/System/system.kfl")) GTEST_SKIP() << "no sample Data";
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-  TempDir dir;
-  // Whatever happens below, the next test finds the globals as they were.
-  struct Restore {
-    FileSystem* fileSystem = g_FileSystem;
-    ~Restore() {
-      DestroySoundManager();
-      SetIniFilePath(nullptr);
-      g_FileSystem = fileSystem;
-    }
-  } restore;
-  FileSystem fileSystem((data + "/").c_str());
-  ASSERT_TRUE(fileSystem.Mount("System\\system.kfl"));
-  g_FileSystem = &fileSystem;
-  SetIniFilePath(dir.File("VORN.ini").c_str());
-
-  ASSERT_TRUE(CreateSoundManager(nullptr));
+  if (!SampleSoundRig::Available()) GTEST_SKIP() << "no sample Data";
+  SampleSoundRig rig;
+  ASSERT_TRUE(rig.Start());
   SoundManager& m = *g_SoundManager;
   ASSERT_EQ(m.Audio()->OpenDeviceId(), 0u) << "DirectSound over SDL, not the mute device";
   SoundChannel* music = m.OpenSound("System\\sound\\theme.mp3", kSoundMusic, true);

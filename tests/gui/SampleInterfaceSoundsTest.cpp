@@ -5,38 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
-#include "TempDir.h"
+#include "SampleSoundRig.h"
 #include "audio/SoundManager.h"
-#include "core/FileSystem.h"
-#include "core/IniFile.h"
 #include "gui/ScreenSounds.h"
 #include "platform/Clock.h"
 
 namespace {
 
 TEST(SampleInterfaceSounds, TheMainMenusBankOpensAndAClickPlaysToItsEnd) {
-  const std::string data = std::string(VORN_TEST_BINARY_DIR) + "/Data";
-  if (!std::filesystem::exists(data + "/System/system.kfl")) GTEST_SKIP() << "no sample Data";
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-  TempDir dir;
-  struct Restore {
-    FileSystem* fileSystem = g_FileSystem;
-    ~Restore() {
-      DestroySoundManager();
-      SetIniFilePath(nullptr);
-      g_FileSystem = fileSystem;
-    }
-  } restore;
-  FileSystem fileSystem((data + "/").c_str());
-  ASSERT_TRUE(fileSystem.Mount("System\\system.kfl"));
-  g_FileSystem = &fileSystem;
-  SetIniFilePath(dir.File("VORN.ini").c_str());
-  ASSERT_TRUE(CreateSoundManager(nullptr));
+  if (!SampleSoundRig::Available()) GTEST_SKIP() << "no sample Data";
+  SampleSoundRig rig;
+  ASSERT_TRUE(rig.Start());
   ASSERT_EQ(g_SoundManager->Audio()->OpenDeviceId(), 0u) << "DirectSound over SDL, not the mute device";
 
   const char* const files[] = {"mouse_over.mp3", "on_click.mp3", "options_open.mp3",
