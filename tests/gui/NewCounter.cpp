@@ -12,6 +12,14 @@ std::atomic<long> g_newCalls{0};
 
 long GlobalNewCalls() { return g_newCalls.load(std::memory_order_relaxed); }
 
+#ifdef VORN_SANITIZER_BUILD
+
+bool CountingNewCalls() { return false; }
+
+#else
+
+bool CountingNewCalls() { return true; }
+
 // Alone in this file, so that the compiler never sees these beside a caller and mistakes the
 // pairing of malloc and free for a mismatched new and delete.
 void* operator new(std::size_t size) {
@@ -24,3 +32,5 @@ void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+#endif
