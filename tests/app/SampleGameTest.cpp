@@ -1,6 +1,6 @@
 // The game on the built sample Data: its start-up reads level_03 from the level's packages, and
 // the real program, driven with keys on a virtual X server, gets past the logos, writes a
-// screenshot, makes Data\Save and quits when asked.
+// screenshot, makes Data\Save and quits when asked; the hall's entry script runs on it.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AppTestKit.h"
+#include "TestNode.h"
 #include "app/Application.h"
 #include "app/GameWindow.h"
 #include "audio/SoundCallback.h"
@@ -17,6 +18,7 @@
 #include "core/FileSystem.h"
 #include "core/GameClock.h"
 #include "core/InputDevice.h"
+#include "core/PackStream.h"
 #include "gui/GameScreens.h"
 #include "gui/Gui.h"
 #include "gui/Screen.h"
@@ -24,7 +26,10 @@
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "platform/WindowClass.h"
+#include "world/ActionList.h"
+#include "world/FunctionTable.h"
 #include "world/Game.h"
+#include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
 
 namespace {
@@ -166,6 +171,43 @@ TEST_F(SampleGame, StartUpLeavesTheMainMenuCurrentInTheActiveMenuSet) {
   }
   EXPECT_EQ(g_gui, nullptr);
   StopData();
+}
+
+TEST_F(SampleGame, TheHallsEntryCountsTheVisitAndItsGlobalReminderRunsHalfAMinuteLater) {
+  ManualTimeSource time;
+  SetTimeSource(&time);
+  CreateGameClock();
+  StartData("none");
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    PackStream file;
+    ASSERT_TRUE(file.Open("level_03\\scene_01\\scene.xml", kStreamRead))
+        << "the hall's scene is in the level's package";
+    TiXmlDocument document;
+    ASSERT_TRUE(LoadXmlDocument(file, document));
+    const XmlElement scene = XmlDocumentRoot(document);
+    // A node holding the hall's functions stands in for the scene, which cannot load yet.
+    TestNode hall("hall");
+    ReadNodeFunctions(hall, scene.FirstChild("functions"));
+    ActionList entry;
+    ParseActionList(entry, scene.FirstChild("entry"));
+
+    ExecuteActions(&hall, entry);
+    EXPECT_EQ(game.GetVariable("hall.visits"), 1);
+    EXPECT_EQ(game.GetVariable("hall.mood"), 1) << "the first visit is quiet";
+    EXPECT_EQ(game.GetVariable("hall.reminders"), 0);
+    time.AdvanceMs(29900);
+    g_scriptTimers->Poll();
+    EXPECT_EQ(game.GetVariable("hall.reminders"), 0);
+    time.AdvanceMs(100);
+    g_scriptTimers->Poll();
+    EXPECT_EQ(game.GetVariable("hall.reminders"), 1) << "g_remind ran though no scene is current";
+  }
+  StopData();
+  DestroyGameClock();
+  SetTimeSource(nullptr);
 }
 
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {
