@@ -65,6 +65,17 @@ class SampleGame : public ProgramFolderTest {
     g_episodeInfo->Init();
     InstallGameScreens();
   }
+  // The data with the game clock on a manual time source, for the level's script timers.
+  void StartDataOnManualClock() {
+    SetTimeSource(&time_);
+    CreateGameClock();
+    StartData("none");
+  }
+  void StopDataOnManualClock() {
+    StopData();
+    DestroyGameClock();
+    SetTimeSource(nullptr);
+  }
   void StopData() {
     delete g_episodeInfo;
     g_episodeInfo = nullptr;
@@ -73,6 +84,8 @@ class SampleGame : public ProgramFolderTest {
     delete g_config;
     g_config = nullptr;
   }
+
+  ManualTimeSource time_;
 };
 
 TEST_F(SampleGame, StartUpReadsLevel03sScenesWithTheNamesOfTheLanguage) {
@@ -106,10 +119,7 @@ TEST_F(SampleGame, StartUpReadsLevel03sScenesWithTheNamesOfTheLanguage) {
 }
 
 TEST_F(SampleGame, Level03sVariablesStartAtTheirDefaultsAndItsTimersRunOnTheGameClock) {
-  ManualTimeSource time;
-  SetTimeSource(&time);
-  CreateGameClock();
-  StartData("none");
+  StartDataOnManualClock();
   {
     Game game;
     ASSERT_TRUE(game.Init("game.xml"));
@@ -133,21 +143,19 @@ TEST_F(SampleGame, Level03sVariablesStartAtTheirDefaultsAndItsTimersRunOnTheGame
     } counter;
     ASSERT_NE(g_scriptTimers, nullptr);
     ASSERT_TRUE(g_scriptTimers->Add(2.0f, &counter, nullptr));
-    time.AdvanceMs(1900);
+    time_.AdvanceMs(1900);
     g_scriptTimers->Poll();
     g_gameClock->Pause();  // the game menu or a movie
-    time.AdvanceMs(5000);
+    time_.AdvanceMs(5000);
     g_scriptTimers->Poll();
     g_gameClock->Resume();
     g_scriptTimers->Poll();
     EXPECT_EQ(counter.notified, 0);
-    time.AdvanceMs(100);
+    time_.AdvanceMs(100);
     g_scriptTimers->Poll();
     EXPECT_EQ(counter.notified, 1);
   }
-  StopData();
-  DestroyGameClock();
-  SetTimeSource(nullptr);
+  StopDataOnManualClock();
 }
 
 TEST_F(SampleGame, StartUpLeavesTheMainMenuCurrentInTheActiveMenuSet) {
@@ -174,10 +182,7 @@ TEST_F(SampleGame, StartUpLeavesTheMainMenuCurrentInTheActiveMenuSet) {
 }
 
 TEST_F(SampleGame, TheHallsEntryCountsTheVisitAndItsGlobalReminderRunsHalfAMinuteLater) {
-  ManualTimeSource time;
-  SetTimeSource(&time);
-  CreateGameClock();
-  StartData("none");
+  StartDataOnManualClock();
   {
     Game game;
     ASSERT_TRUE(game.Init("game.xml"));
@@ -198,16 +203,14 @@ TEST_F(SampleGame, TheHallsEntryCountsTheVisitAndItsGlobalReminderRunsHalfAMinut
     EXPECT_EQ(game.GetVariable("hall.visits"), 1);
     EXPECT_EQ(game.GetVariable("hall.mood"), 1) << "the first visit is quiet";
     EXPECT_EQ(game.GetVariable("hall.reminders"), 0);
-    time.AdvanceMs(29900);
+    time_.AdvanceMs(29900);
     g_scriptTimers->Poll();
     EXPECT_EQ(game.GetVariable("hall.reminders"), 0);
-    time.AdvanceMs(100);
+    time_.AdvanceMs(100);
     g_scriptTimers->Poll();
     EXPECT_EQ(game.GetVariable("hall.reminders"), 1) << "g_remind ran though no scene is current";
   }
-  StopData();
-  DestroyGameClock();
-  SetTimeSource(nullptr);
+  StopDataOnManualClock();
 }
 
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {
