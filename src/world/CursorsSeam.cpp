@@ -2,6 +2,7 @@
 
 #include "world/Game.h"
 #include "world/MissingPiece.h"
+#include "world/ScriptPieces.h"
 
 namespace {
 
@@ -18,3 +19,10 @@ void Game::SetCursorKind(int /*kind*/) { ReportMissingPiece(kPiece); }
 void Game::DrawCursor() { ReportMissingPiece(kPiece); }
 
 void Game::DeleteCursors() {}
+
+int CursorKindFromName(const char* /*name*/) {
+  ReportMissingPiece(kPiece);
+  return 2;
+}
+
+void SetCursor(int /*kind*/) { ReportMissingPiece(kPiece); }

@@ -2,6 +2,7 @@
 
 #include "world/Game.h"
 #include "world/MissingPiece.h"
+#include "world/ScriptPieces.h"
 
 namespace {
 
@@ -24,3 +25,30 @@ void Level::LoadItemRules(const char* /*file*/) { ReportMissingPiece(kPiece); }
 void Level::ReloadItemTips() { ReportMissingPiece(kPiece); }
 
 void Game::PublishInventory(Level* /*level*/) { ReportMissingPiece(kPiece); }
+
+const char* HeldItemName() {
+  ReportMissingPiece(kPiece);
+  return nullptr;
+}
+
+bool FindItemTaken(const char* /*name*/, bool& taken) {
+  ReportMissingPiece(kPiece);
+  taken = false;
+  return false;
+}
+
+void ConsumeHeldItem() { ReportMissingPiece(kPiece); }
+
+void RemoveItem(const char* /*name*/) { ReportMissingPiece(kPiece); }
+
+void TakeItem(const char* /*name*/, bool /*toHand*/) { ReportMissingPiece(kPiece); }
+
+void ChangeItem(const char* /*destination*/, const char* /*source*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void CombineHeldItemWith(const char* /*ingredient*/, const char* /*out*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void PutBackHeldItem() { ReportMissingPiece(kPiece); }

@@ -2,6 +2,7 @@
 
 #include "world/Game.h"
 #include "world/MissingPiece.h"
+#include "world/ScriptPieces.h"
 
 namespace {
 
@@ -12,3 +13,5 @@ constexpr const char* kPiece = "the notebook";
 void Game::CreateNotebook(const char* /*firstLevelFolder*/) { ReportMissingPiece(kPiece); }
 
 void Game::DeleteNotebook() {}
+
+void UnlockNoteById(const char* /*note*/) { ReportMissingPiece(kPiece); }

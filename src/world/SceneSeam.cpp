@@ -1,6 +1,7 @@
 // Seam: the live scene: no scene is ever made yet, so the game has none, and the calls below answer
 // as for a scene that does nothing. Such a scene has no current node, so no node counts as one.
 
+#include "audio/SoundCallback.h"
 #include "world/Game.h"
 #include "world/MissingPiece.h"
 #include "world/Scene.h"
@@ -139,4 +140,59 @@ void Game::DeleteScene(Scene* /*scene*/) {}
 bool Scene::IsCurrentOrNextNode(const Node* /*node*/) const {
   ReportMissingPiece(kPiece);
   return false;
+}
+
+void Scene::GoToNode(const char* /*node*/, const Vector2* /*rotation*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Scene::SetObjectCursor(const char* /*object*/, int /*cursorKind*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Scene::RestartMusic() { ReportMissingPiece(kPiece); }
+
+void Scene::StopMusic() { ReportMissingPiece(kPiece); }
+
+void Scene::SelectLightSet(int /*index*/) { ReportMissingPiece(kPiece); }
+
+void Scene::SetRotationEnabled(bool /*enabled*/) { ReportMissingPiece(kPiece); }
+
+void Scene::StepBack() { ReportMissingPiece(kPiece); }
+
+float Scene::TurnCameraTo(float /*pitch*/, float /*yaw*/) {
+  ReportMissingPiece(kPiece);
+  return -1.0f;
+}
+
+void Scene::SetObjectLoopAnim(const char* /*object*/, const char* /*animation*/, bool /*blend*/,
+                              bool /*play*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Scene::MoveObjectToLocator(const char* /*object*/, const char* /*locator*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Scene::SetObjectTransform(const char* /*object*/, const Vector3& /*position*/,
+                               const Quaternion& /*rotation*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void Scene::StartFade(bool /*fadeIn*/, SoundCallback* callback, void* data, bool /*sound*/,
+                      float /*seconds*/) {
+  ReportMissingPiece(kPiece);
+  if (callback != nullptr) callback->Release(data);
+}
+
+void Scene::SetBackNode(const char* /*node*/) { ReportMissingPiece(kPiece); }
+
+void Scene::StartFxSound(int /*id*/) { ReportMissingPiece(kPiece); }
+
+void Scene::StopFxSound(int /*id*/) { ReportMissingPiece(kPiece); }
+
+void Scene::StopAllFxSounds() { ReportMissingPiece(kPiece); }
+
+void Scene::TurnObjectTowards(const char* /*object*/, const Vector3& /*point*/) {
+  ReportMissingPiece(kPiece);
 }

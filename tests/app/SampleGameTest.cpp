@@ -1,6 +1,6 @@
 // The game on the built sample Data: its start-up reads level_03 from the level's packages, and
 // the real program, driven with keys on a virtual X server, gets past the logos, writes a
-// screenshot, makes Data\Save and quits when asked.
+// screenshot, makes Data\Save and quits when asked; the hall's entry script runs on it.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "AppTestKit.h"
+#include "TestNode.h"
 #include "app/Application.h"
 #include "app/GameWindow.h"
 #include "audio/SoundCallback.h"
@@ -17,6 +18,7 @@
 #include "core/FileSystem.h"
 #include "core/GameClock.h"
 #include "core/InputDevice.h"
+#include "core/PackStream.h"
 #include "gui/GameScreens.h"
 #include "gui/Gui.h"
 #include "gui/Screen.h"
@@ -24,7 +26,10 @@
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "platform/WindowClass.h"
+#include "world/ActionList.h"
+#include "world/FunctionTable.h"
 #include "world/Game.h"
+#include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
 
 namespace {
@@ -60,6 +65,17 @@ class SampleGame : public ProgramFolderTest {
     g_episodeInfo->Init();
     InstallGameScreens();
   }
+  // The data with the game clock on a manual time source, for the level's script timers.
+  void StartDataOnManualClock() {
+    SetTimeSource(&time_);
+    CreateGameClock();
+    StartData("none");
+  }
+  void StopDataOnManualClock() {
+    StopData();
+    DestroyGameClock();
+    SetTimeSource(nullptr);
+  }
   void StopData() {
     delete g_episodeInfo;
     g_episodeInfo = nullptr;
@@ -68,6 +84,8 @@ class SampleGame : public ProgramFolderTest {
     delete g_config;
     g_config = nullptr;
   }
+
+  ManualTimeSource time_;
 };
 
 TEST_F(SampleGame, StartUpReadsLevel03sScenesWithTheNamesOfTheLanguage) {
@@ -101,10 +119,7 @@ TEST_F(SampleGame, StartUpReadsLevel03sScenesWithTheNamesOfTheLanguage) {
 }
 
 TEST_F(SampleGame, Level03sVariablesStartAtTheirDefaultsAndItsTimersRunOnTheGameClock) {
-  ManualTimeSource time;
-  SetTimeSource(&time);
-  CreateGameClock();
-  StartData("none");
+  StartDataOnManualClock();
   {
     Game game;
     ASSERT_TRUE(game.Init("game.xml"));
@@ -128,21 +143,19 @@ TEST_F(SampleGame, Level03sVariablesStartAtTheirDefaultsAndItsTimersRunOnTheGame
     } counter;
     ASSERT_NE(g_scriptTimers, nullptr);
     ASSERT_TRUE(g_scriptTimers->Add(2.0f, &counter, nullptr));
-    time.AdvanceMs(1900);
+    time_.AdvanceMs(1900);
     g_scriptTimers->Poll();
     g_gameClock->Pause();  // the game menu or a movie
-    time.AdvanceMs(5000);
+    time_.AdvanceMs(5000);
     g_scriptTimers->Poll();
     g_gameClock->Resume();
     g_scriptTimers->Poll();
     EXPECT_EQ(counter.notified, 0);
-    time.AdvanceMs(100);
+    time_.AdvanceMs(100);
     g_scriptTimers->Poll();
     EXPECT_EQ(counter.notified, 1);
   }
-  StopData();
-  DestroyGameClock();
-  SetTimeSource(nullptr);
+  StopDataOnManualClock();
 }
 
 TEST_F(SampleGame, StartUpLeavesTheMainMenuCurrentInTheActiveMenuSet) {
@@ -166,6 +179,38 @@ TEST_F(SampleGame, StartUpLeavesTheMainMenuCurrentInTheActiveMenuSet) {
   }
   EXPECT_EQ(g_gui, nullptr);
   StopData();
+}
+
+TEST_F(SampleGame, TheHallsEntryCountsTheVisitAndItsGlobalReminderRunsHalfAMinuteLater) {
+  StartDataOnManualClock();
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    PackStream file;
+    ASSERT_TRUE(file.Open("level_03\\scene_01\\scene.xml", kStreamRead))
+        << "the hall's scene is in the level's package";
+    TiXmlDocument document;
+    ASSERT_TRUE(LoadXmlDocument(file, document));
+    const XmlElement scene = XmlDocumentRoot(document);
+    // A node holding the hall's functions stands in for the scene, which cannot load yet.
+    TestNode hall("hall");
+    ReadNodeFunctions(hall, scene.FirstChild("functions"));
+    ActionList entry;
+    ParseActionList(entry, scene.FirstChild("entry"));
+
+    ExecuteActions(&hall, entry);
+    EXPECT_EQ(game.GetVariable("hall.visits"), 1);
+    EXPECT_EQ(game.GetVariable("hall.mood"), 1) << "the first visit is quiet";
+    EXPECT_EQ(game.GetVariable("hall.reminders"), 0);
+    time_.AdvanceMs(29900);
+    g_scriptTimers->Poll();
+    EXPECT_EQ(game.GetVariable("hall.reminders"), 0);
+    time_.AdvanceMs(100);
+    g_scriptTimers->Poll();
+    EXPECT_EQ(game.GetVariable("hall.reminders"), 1) << "g_remind ran though no scene is current";
+  }
+  StopDataOnManualClock();
 }
 
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {

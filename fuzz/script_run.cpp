@@ -1,0 +1,94 @@
+// Script executor: mutated script documents parsed and run on a recording node, controller and
+// game, with the document's functions element as the node's functions, then the hooks and the
+// timers that fell due. Nothing may crash, leak or read past a buffer.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "MemoryStream.h"
+#include "ScriptRecording.h"
+#include "core/GameClock.h"
+#include "world/ActionList.h"
+#include "world/ScriptActions.h"
+#include "world/ScriptCallback.h"
+#include "world/ScriptExecutor.h"
+#include "world/ScriptTimerList.h"
+
+namespace {
+
+const char* const kVariables =
+    "<variables><class name='system'><var name='retval'/></class>"
+    "<var name='a'/><var name='b' def='2'/><class name='door'><var name='open'/></class>"
+    "</variables>";
+
+bool IsCalling(int code) {
+  return code == kActionCall || code == kActionCheckNarrationFlag ||
+         code == kActionPlayNarration;
+}
+
+// Records that may call a function, through every block below the list.
+int CallingRecords(const ActionList& list) {
+  int count = 0;
+  for (const Action* action : list) {
+    if (IsCalling(action->code)) ++count;
+    if (action->code == kActionRandom) {
+      const auto& random = static_cast<const RandomAction&>(*action);
+      for (int i = 0; i < random.branchCount; ++i) count += CallingRecords(random.branches[i].list);
+    } else if (const auto* block = dynamic_cast<const BlockAction*>(action)) {
+      count += CallingRecords(block->list);
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));
+  TiXmlDocument document;
+  if (!LoadXmlDocument(stream, document)) return 0;
+  const XmlElement root = XmlDocumentRoot(document);
+
+  GameClock clock;
+  ScriptTimerList timers(clock);
+  g_scriptTimers = &timers;
+  InstallScriptCallback();
+  CallLog log;
+  RecordingGame game(log);
+  game.LoadVariables(kVariables);
+  RecordingController controller(log);
+  {
+    RecordingNode node(log);
+    node.controller = &controller;
+    if (const XmlElement functions = root.FirstChild("functions")) {
+      ReadNodeFunctions(node, functions);
+    }
+    // Runs nest at most 64 deep, but a function calling two others that call two others runs
+    // 2^64 lists: such documents are real scripts' mistakes, not faults to find here.
+    bool branching = false;
+    for (int i = 0; i < node.functions.Count(); ++i) {
+      branching = branching || CallingRecords(node.functions[i].list) > 1;
+    }
+    if (!branching) {
+      ActionList list;
+      ParseActionList(list, root);
+      ExecuteActions(&node, list);
+      for (XmlElement child = root.FirstChild(); child; child = child.Next()) {
+        ParseActionList(list, child);
+        ExecuteActions(&node, list);
+        RunItemUse(&node, "key", list);
+        TestItemUse(&node, "key", list);
+        log.clear();
+      }
+      RunCombineHook(&node, "key", "door");
+      TestCombineHook(&node, "key", "door");
+      RunSelectDialogueHook(&node, "butler", 1);
+      RunPickObjectHook(&node, "door");
+      timers.Poll();
+      RunPendingCallback();
+    }
+  }
+  g_scriptTimers = nullptr;
+  return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// What scripts ask of the current level's inventory and narrations, the cursors and the
+// notebook. Each group is defined in the seam file of its piece until that piece is built; a
+// missing piece answers as for a name that matches nothing.
+
+// Cursors (CursorsSeam.cpp).
+// The index of the cursor kind of that name, any letter case; 2 ("move") for other names.
+int CursorKindFromName(const char* name);
+// The cursor drawn from now on.
+void SetCursor(int kind);
+
+// The current level's inventory (ItemsSeam.cpp). Item names compare in any letter case.
+// Null while nothing is held.
+const char* HeldItemName();
+// False when no item has the name; else `taken` tells whether it is in a slot or held.
+bool FindItemTaken(const char* name, bool& taken);
+// The held item leaves the game.
+void ConsumeHeldItem();
+// Frees the first slot holding the item.
+void RemoveItem(const char* name);
+// With `toHand` the item becomes the held item and is marked taken, whatever was held before
+// staying out of the slots; else it goes into the first free slot.
+void TakeItem(const char* name, bool toHand);
+// Both must exist. When `destination` is held, `source` is held in its place; else the first
+// slot holding `destination` gets `source`. Nothing changes when neither holds it.
+void ChangeItem(const char* destination, const char* source);
+// The first slot holding `ingredient` gets `out` (when both exist); then the held item is
+// consumed whatever happened.
+void CombineHeldItemWith(const char* ingredient, const char* out);
+// The held item back into the first free slot.
+void PutBackHeldItem();
+
+// The current level's narrations (NarrationListSeam.cpp).
+bool IsNarrationPlaying();
+// Seconds the narration lasts; 0 when nothing was started.
+float PlayNarration(const char* name, bool force);
+// False when no narration has the name; else `played` is its played flag.
+bool FindNarrationPlayed(const char* name, bool& played);
+
+// The notebook (NotebookSeam.cpp): the note of that id becomes readable.
+void UnlockNoteById(const char* note);

@@ -1,0 +1,114 @@
+// play_snd on the real game: the level's Fx sound plays, closes itself at its end, and the
+// cback function runs once the sound's length has passed on the game clock.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "ScriptRecording.h"
+#include "WorldTestKit.h"
+#include "audio/PcmSource.h"
+#include "audio/SoundManager.h"
+#include "core/GameClock.h"
+#include "core/IniFile.h"
+#include "platform/Clock.h"
+#include "platform/SoundMixer.h"
+#include "world/Game.h"
+#include "world/ScriptExecutor.h"
+#include "world/ScriptTimerList.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// Three quarters of a second of silence, 16-bit mono.
+class SilentSource : public PcmSource {
+ public:
+  int SampleRate() override { return kRate; }
+  bool IsStereo() override { return false; }
+  int Length() override { return kRate * 3 / 4 * 2; }
+  int Position() override { return position_; }
+  int Read(void* buffer, int count) override {
+    const int n = count < Length() - position_ ? count : Length() - position_;
+    std::memset(buffer, 0, static_cast<size_t>(n));
+    position_ += n;
+    return n;
+  }
+  int Seek(int position) override {
+    position_ = position < 0 ? 0 : position > Length() ? Length() : position;
+    return position_;
+  }
+
+ private:
+  int position_ = 0;
+};
+
+// The level's Fx file "bell.wav" opens; nothing else does.
+class FxOpener : public PcmSourceOpener {
+ public:
+  PcmSource* OpenFile(const char* name, bool) override {
+    opened.push_back(name);
+    return std::strcmp(name, "level_03\\Fx\\bell.wav") == 0 ? new SilentSource : nullptr;
+  }
+  PcmSource* OpenStream(Stream*) override { return nullptr; }
+  std::vector<std::string> opened;
+};
+
+class ScriptSound : public GameFolderTest {
+ protected:
+  void SetUp() override {
+    GameFolderTest::SetUp();
+    platform::SetTimeSource(&time_);
+    CreateGameClock();
+    platform::SetSoundBackend(&backend_);
+    SetPcmSourceOpener(&opener_);
+    SetIniFilePath(dir_.File("VORN.ini").c_str());
+    g_SoundManager = new SoundManager(nullptr);
+    WriteData("level_03/level.xml", "<level/>");
+  }
+  void TearDown() override {
+    delete g_SoundManager;
+    g_SoundManager = nullptr;
+    SetIniFilePath(nullptr);
+    SetPcmSourceOpener(nullptr);
+    platform::SetSoundBackend(nullptr);
+    DestroyGameClock();
+    platform::SetTimeSource(nullptr);
+    GameFolderTest::TearDown();
+  }
+
+  platform::ManualTimeSource time_;
+  platform::ManualSoundBackend backend_;
+  FxOpener opener_;
+};
+
+TEST_F(ScriptSound, TheCallbackRunsAfterTheSoundsLengthAndAMissingSoundStartsNone) {
+  Game game;
+  ASSERT_TRUE(game.Init("game.xml"));
+  ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+  CallLog log;
+  RecordingNode node(log);
+  node.ReadFunctionsXml(
+      "<functions><function name='g_rang'><cmd name='send_msg' msg='rang'/></function>"
+      "<function name='ring'>"
+      "<cmd name='play_snd' sound='bell.wav' cback='g_rang'/>"
+      "<cmd name='play_snd' sound='missing.wav' cback='g_rang'/>"
+      "</function></functions>");
+  opener_.opened.clear();  // the interface music
+  ASSERT_TRUE(CallFunction(&node, "ring"));
+  EXPECT_EQ(opener_.opened,
+            (std::vector<std::string>{"level_03\\Fx\\bell.wav", "level_03\\Fx\\missing.wav"}));
+  EXPECT_EQ(g_scriptTimers->PendingCount(), 1);
+  time_.AdvanceMs(700);
+  g_scriptTimers->Poll();
+  EXPECT_EQ(log, CallLog{});
+  time_.AdvanceMs(60);
+  g_scriptTimers->Poll();
+  EXPECT_EQ(log, CallLog{"SendMessage(rang)"});
+  // Once the mixer has played it through, the sound manager closes the bell's channel.
+  backend_.Render(kRate);
+  g_SoundManager->PollFinishedSounds();
+}
+
+}  // namespace
