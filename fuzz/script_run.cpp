@@ -22,26 +22,6 @@ const char* const kVariables =
     "<var name='a'/><var name='b' def='2'/><class name='door'><var name='open'/></class>"
     "</variables>";
 
-bool IsCalling(int code) {
-  return code == kActionCall || code == kActionCheckNarrationFlag ||
-         code == kActionPlayNarration;
-}
-
-// Records that may call a function, through every block below the list.
-int CallingRecords(const ActionList& list) {
-  int count = 0;
-  for (const Action* action : list) {
-    if (IsCalling(action->code)) ++count;
-    if (action->code == kActionRandom) {
-      const auto& random = static_cast<const RandomAction&>(*action);
-      for (int i = 0; i < random.branchCount; ++i) count += CallingRecords(random.branches[i].list);
-    } else if (const auto* block = dynamic_cast<const BlockAction*>(action)) {
-      count += CallingRecords(block->list);
-    }
-  }
-  return count;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,13 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const XmlElement functions = root.FirstChild("functions")) {
       ReadNodeFunctions(node, functions);
     }
-    // Runs nest at most 64 deep, but a function calling two others that call two others runs
-    // 2^64 lists: such documents are real scripts' mistakes, not faults to find here.
-    bool branching = false;
-    for (int i = 0; i < node.functions.Count(); ++i) {
-      branching = branching || CallingRecords(node.functions[i].list) > 1;
-    }
-    if (!branching) {
+    {
       ActionList list;
       ParseActionList(list, root);
       ExecuteActions(&node, list);

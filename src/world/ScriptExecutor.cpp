@@ -562,11 +562,15 @@ Handler HandlerFor(int32_t code) {
 }
 
 int g_nesting = 0;
+int g_runs = 0;  // since the outermost run began
 
 }  // namespace
 
 void ExecuteActions(Node* node, const ActionList& list) {
   if (node == nullptr || g_game == nullptr || g_nesting >= kMaxScriptNesting) return;
+  if (g_nesting == 0) g_runs = 0;
+  if (g_runs >= kMaxScriptRuns) return;
+  ++g_runs;
   ++g_nesting;
   for (const Action* action : list) HandlerFor(action->code)(*node, *action);
   --g_nesting;

@@ -11,6 +11,9 @@ class Node;
 // Runs of scripts nest (call, functions, hooks, blocks); a run deeper than this does nothing,
 // so a function calling itself ends instead of overflowing the stack.
 constexpr int kMaxScriptNesting = 64;
+// Runs started within one outermost run; past this, further runs do nothing. The nesting bound
+// alone lets a function that calls itself twice make 2^64 runs, which never end.
+constexpr int kMaxScriptRuns = 100000;
 
 // Every record of the list in order, each to completion, on `node`. Nothing without a node
 // or a game.

@@ -423,6 +423,17 @@ TEST_F(ScriptExecutor, AFunctionCallingItselfEnds) {
   EXPECT_EQ(Var("count"), 7 + kMaxScriptNesting - 1);
 }
 
+TEST_F(ScriptExecutor, AFunctionCallingItselfTwiceEndsAtTheRunBound) {
+  node_.ReadFunctionsXml(
+      "<functions><function name='twice'><cmd name='inc_var' var='count'/>"
+      "<cmd name='call' func='twice'/><cmd name='call' func='twice'/></function></functions>");
+  Run("<cmd name='call' func='twice'/>");
+  // Every run but the top-level list counts once; the next outermost run starts afresh.
+  EXPECT_EQ(Var("count"), 7 + kMaxScriptRuns - 1);
+  Run("<cmd name='call' func='twice'/>");
+  EXPECT_EQ(Var("count"), 7 + 2 * (kMaxScriptRuns - 1));
+}
+
 TEST_F(ScriptExecutor, WithoutAGameOrNodeNothingRuns) {
   const ActionList& list = Parse("<cmd name='send_msg' msg='x'/>");
   log_.clear();
