@@ -13,6 +13,7 @@
 #include "graphics/QuadMesh.h"
 #include "gui/ControlHost.h"
 #include "gui/GuiImage.h"
+#include "gui/HintBox.h"
 #include "gui/ScreenServices.h"
 
 class Control;
@@ -94,7 +95,7 @@ class Screen : public ScreenServices, public ControlHost, public EngineObject {
   void MoveControl(int id, int dx, int dy) override;
   bool IsHovered(int id) override;
   void LoadHints(const char* path) override;
-  void DrawHint(const char* text) override;
+  void DrawHint(char* text) override;
   void SetHintFont(int font) override;
 
   // ControlHost.
@@ -132,7 +133,7 @@ class Screen : public ScreenServices, public ControlHost, public EngineObject {
   // Local coordinates for the hovered control.
   void ToHovered(int& x, int& y) const;
 
-  // The cursor manager's side (CursorsSeam.cpp).
+  // The cursor manager's side: without one the mouse counts as active.
   static bool MouseActive();
   static void SetCursor(int cursor);
 
@@ -143,6 +144,7 @@ class Screen : public ScreenServices, public ControlHost, public EngineObject {
   Control* hovered_ = nullptr;
   GuiImage background_;
   QuadMesh backgroundQuad_;
+  HintBox hint_;
   int x_ = 0;
   int y_ = 0;
   int width_ = 0;
