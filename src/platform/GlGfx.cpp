@@ -847,6 +847,8 @@ void GlDevice::ApplyViewport() {
   const GfxViewport& v = state_.viewport;
   glViewport(v.x, v.y, v.width, v.height);
   glDepthRange(v.minZ, v.maxZ);
+  // The 2D pixel shift depends on the viewport's size.
+  projectionDirty_ = true;
 }
 
 GfxResult GlDevice::ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) {
@@ -1450,6 +1452,17 @@ void GlDevice::ApplyMatricesAndLights() {
       float* row = p.m + r * 4;
       row[1] = -row[1];
       row[2] = 2.0f * row[2] - row[3];
+    }
+    // The device samples pixels at their integer corners, GL at their centres. In 2D (an
+    // orthographic projection) text and images are laid out for the device's rule, so the
+    // picture moves by almost half a pixel right and down: a quad covers the same pixels and a
+    // point-filtered texel lands where it does on the device. "Almost" keeps the samples off
+    // the texel seams, where rounding would pick either neighbour.
+    if (p.m[3] == 0.0f && p.m[7] == 0.0f && p.m[11] == 0.0f && p.m[15] != 0.0f &&
+        state_.viewport.width > 0 && state_.viewport.height > 0) {
+      constexpr float kShift = 0.5f - 1.0f / 64.0f;
+      p.m[12] += p.m[15] * 2.0f * kShift / static_cast<float>(state_.viewport.width);
+      p.m[13] += p.m[15] * 2.0f * kShift / static_cast<float>(state_.viewport.height);
     }
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(p.m);
