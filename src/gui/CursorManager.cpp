@@ -7,37 +7,14 @@
 #include "core/PackStream.h"
 #include "core/Xml.h"
 #include "graphics/TiledImage.h"
-#include "platform/AsciiCase.h"
 
 CursorManager* g_cursorManager = nullptr;
 
 namespace {
 
-constexpr int kMoveCursor = 2;
-
-struct CursorKind {
-  const char* name;
-  int index;
-};
-
-// In the order names are tried; 10 and 11 have no name.
-constexpr CursorKind kCursorKinds[] = {
-    {"arrow", 0}, {"std", 1},    {"move", 2},  {"action", 3},    {"talk", 4},  {"look", 5},
-    {"take", 6},  {"back", 7},   {"pointer", 8}, {"wait", 9},    {"left", 13}, {"right", 14},
-    {"rotation", 15}, {"null", 12}, {"map", 16}, {"down", 17},   {"up", 18},
-};
-
 GameCursors* MakeCursorManager() { return new CursorManager; }
 
 }  // namespace
-
-int CursorKindFromName(const char* name) {
-  if (name == nullptr) return kMoveCursor;
-  for (const CursorKind& kind : kCursorKinds) {
-    if (platform::EqualNoCase(name, kind.name)) return kind.index;
-  }
-  return kMoveCursor;
-}
 
 CursorManager::CursorManager() { g_cursorManager = this; }
 

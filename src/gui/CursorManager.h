@@ -1,7 +1,7 @@
 #pragma once
 // The game's own mouse cursor: the cursor images of a cursor list, the current one, and a drag
 // image that replaces the cursor while the player carries an item. Cursors are chosen by index;
-// scripts, hotspots and node files name them by kind (CursorKindFromName).
+// scripts, hotspots and node files name them by kind (CursorKindFromName, GameCursors.h).
 //
 // Cursor list (XML): root children "cursor" with "hotspot" ("x,y", pixels from the image's
 // top-left corner) and "image" (a .kim file relative to the list's folder), in the order of
@@ -13,9 +13,6 @@
 
 class Stream;
 class TiledImage;
-
-// The cursor index of a kind name (any case); "move" (2) for a name it does not know.
-int CursorKindFromName(const char* name);
 
 class CursorManager : public GameCursors, public EngineObject {
  public:

@@ -3,6 +3,7 @@
 
 #include "world/GameCursors.h"
 
+#include "platform/AsciiCase.h"
 #include "world/Game.h"
 
 GameCursorsMaker g_gameCursorsMaker = nullptr;
@@ -10,8 +11,28 @@ GameCursorsMaker g_gameCursorsMaker = nullptr;
 namespace {
 
 constexpr const char* kCursorList = "system\\cursors\\cursors.xml";
+constexpr int kMoveCursor = 2;
 
+struct CursorKind {
+  const char* name;
+  int index;
+};
+
+// In the order names are tried; 10 and 11 have no name.
+constexpr CursorKind kCursorKinds[] = {
+    {"arrow", 0},    {"std", 1},   {"move", 2},  {"action", 3}, {"talk", 4},  {"look", 5},
+    {"take", 6},     {"back", 7},  {"pointer", 8}, {"wait", 9}, {"left", 13}, {"right", 14},
+    {"rotation", 15}, {"null", 12}, {"map", 16},  {"down", 17}, {"up", 18},
+};
 }  // namespace
+
+int CursorKindFromName(const char* name) {
+  if (name == nullptr) return kMoveCursor;
+  for (const CursorKind& kind : kCursorKinds) {
+    if (platform::EqualNoCase(name, kind.name)) return kind.index;
+  }
+  return kMoveCursor;
+}
 
 void Game::CreateCursors() {
   DeleteCursors();

@@ -3,6 +3,10 @@
 // cleared for fades, transitions and movies, and the cursor chosen by index. The GUI subsystem
 // implements it and installs its maker; the world never includes a GUI header.
 
+// The cursor index of a kind name (any case) as scripts, hotspots and node files give it;
+// "move" (2) for a name it does not know.
+int CursorKindFromName(const char* name);
+
 class GameCursors {
  public:
   virtual ~GameCursors() = default;

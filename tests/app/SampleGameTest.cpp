@@ -9,6 +9,9 @@
 #include <string>
 
 #include "AppTestKit.h"
+#include "RendererWindow.h"
+#include "RenderDX8/RendererGlobal.h"
+#include "graphics/ResourceManager.h"
 #include "app/Application.h"
 #include "app/GameWindow.h"
 #include "audio/SoundCallback.h"
@@ -166,6 +169,32 @@ TEST_F(SampleGame, StartUpLeavesTheMainMenuCurrentInTheActiveMenuSet) {
   }
   EXPECT_EQ(g_gui, nullptr);
   StopData();
+}
+
+TEST_F(SampleGame, TheFirstFrameShowsTheTitlePictureOfTheMainMenu) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  RendererWindow screen;
+  ASSERT_TRUE(screen.Open(DisplayDesc(), RendererWindow::kUnpaced)) << screen.error;
+  g_renderer = screen.renderer;
+  ASSERT_NE(CreateResourceManager(), nullptr);
+  StartData("none");
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    screen.renderer->BeginScene();
+    screen.renderer->ClearColor(0.0f, 0.0f, 1.0f);
+    EXPECT_TRUE(game.Update());
+    screen.renderer->EndScene();
+    // The sun of the title picture at (600, 380).
+    GfxColor sun = 0;
+    ASSERT_EQ(screen.renderer->device()->ReadBackBuffer(600, 380, 1, 1, &sun), kGfxOk);
+    EXPECT_NEAR(static_cast<int>(sun >> 16 & 0xFF), 0xf8, 12);
+    EXPECT_NEAR(static_cast<int>(sun >> 8 & 0xFF), 0xe0, 12);
+    EXPECT_NEAR(static_cast<int>(sun & 0xFF), 0xa0, 12);
+  }
+  StopData();
+  ReleaseResourceManager();
+  g_renderer = nullptr;
 }
 
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {

@@ -1,4 +1,4 @@
-// The cursor manager: kind names, the cursor list, the hotspot and the drag image placed on the
+// The cursor manager: the cursor list, the hotspot and the drag image placed on the
 // pointer, and nothing drawn while the mouse is inactive.
 
 #include <gtest/gtest.h>
@@ -11,20 +11,6 @@
 #include "gui/CursorManager.h"
 
 namespace {
-
-TEST(CursorKinds, NamesCompareIgnoringCaseAndUnknownNamesMove) {
-  struct Case {
-    const char* name;
-    int index;
-  };
-  const Case cases[] = {{"arrow", 0}, {"STD", 1},   {"MOVE", 2},     {"Move", 2},  {"move", 2},
-                        {"", 2},      {"hand", 2},  {"pointer", 8},  {"wait", 9},  {"null", 12},
-                        {"Left", 13}, {"right", 14}, {"rotation", 15}, {"map", 16}, {"down", 17},
-                        {"up", 18},   {nullptr, 2}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(CursorKindFromName(c.name), c.index) << (c.name != nullptr ? c.name : "null");
-  }
-}
 
 class CursorTest : public RecordingRendererTest {
  protected:

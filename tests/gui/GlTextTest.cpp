@@ -10,6 +10,8 @@
 
 #include "../graphics/GlResourceTest.h"
 #include "core/FileSystem.h"
+#include "core/PackStream.h"
+#include "core/Xml.h"
 #include "gui/CursorManager.h"
 #include "gui/FontManager.h"
 #include "gui/TextMesh.h"
@@ -35,6 +37,18 @@ class GlText : public GlResourceTest {
     renderer_->SetSamplerState(kSamplerFilter, 0);
     renderer_->BeginScene();
     renderer_->ClearColor(0.0f, 0.0f, 0.0f);
+  }
+
+  // The text of the main menu's "statictext" element.
+  std::string TitleLine() {
+    PackStream stream;
+    if (!stream.Open("System\\screens\\main_menu.xml", kStreamRead)) return "";
+    TiXmlDocument document;
+    if (!LoadXmlDocument(stream, document)) return "";
+    const XmlElement properties =
+        XmlDocumentRoot(document).FirstChild("statictext").FirstChild("properties");
+    const char* text = ElementAttribute(properties, "text");
+    return text != nullptr ? text : "";
   }
 
   // Red of every pixel of the rectangle, row by row.
@@ -68,11 +82,26 @@ TEST_F(GlText, TheSampleFontsLinesShowTheWritersCellsPixelForPixel) {
   FontFile file;
   ASSERT_TRUE(ParseFontFile(bytes.data(), bytes.size(), file));
 
-  const char* lines[] = {"The quick brown fox jumps over the lazy dog, 0123456789!",
-                         "Gr\xC3\xBC\xC3\x9F" "e aus W\xC3\xB6rth \xE2\x80\x93 f\xC3\xBCr 5 "
-                         "\xE2\x82\xAC\xE2\x80\xA6 \xC2\xBFJa?"};
+  // The main menu's title line in English, then from the German system package over it.
+  const std::string english = TitleLine();
+  ASSERT_TRUE(g_FileSystem->Mount("System\\system_de.kfl"));
+  const std::string german = TitleLine();
+  ASSERT_NE(english, german);
+  int sequences = 0;
+  for (size_t i = 0; i < german.size(); ++i) {
+    if (static_cast<unsigned char>(german[i]) < 0x80) continue;
+    const bool two = font.IsTwoByteGlyph(german.c_str() + i);
+    const bool three = font.IsThreeByteGlyph(german.c_str() + i);
+    ASSERT_TRUE(two || three) << "byte " << i << " of the German line is no listed sequence";
+    i += two ? 1 : 2;
+    ++sequences;
+  }
+  EXPECT_GE(sequences, 3);
+  const std::string lines[] = {english, german,
+                               "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\xE2\x80\xA6 \xC2\xBFJa? 0123456789"};
   int y = 40;
-  for (const char* line : lines) {
+  for (const std::string& text : lines) {
+    const char* line = text.c_str();
     TextMesh mesh;
     mesh.SetFont(0);
     mesh.SetText(line, 1.0f, 1.0f, 1.0f, 1.0f, 20.0f, static_cast<float>(y));

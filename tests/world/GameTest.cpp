@@ -127,6 +127,20 @@ TEST_F(GameStart, TheSavedLevelIndexComesFromInfoSavAsRead) {
   }
 }
 
+TEST(CursorKinds, NamesCompareIgnoringCaseAndUnknownNamesMove) {
+  struct Case {
+    const char* name;
+    int index;
+  };
+  const Case cases[] = {{"arrow", 0}, {"STD", 1},   {"MOVE", 2},     {"Move", 2},  {"move", 2},
+                        {"", 2},      {"hand", 2},  {"pointer", 8},  {"wait", 9},  {"null", 12},
+                        {"Left", 13}, {"right", 14}, {"rotation", 15}, {"map", 16}, {"down", 17},
+                        {"up", 18},   {nullptr, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CursorKindFromName(c.name), c.index) << (c.name != nullptr ? c.name : "null");
+  }
+}
+
 // The cursor manager as the game sees it: what it was asked to do.
 class RecordingCursors : public GameCursors {
  public:
