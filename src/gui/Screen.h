@@ -113,6 +113,7 @@ class Screen : public ScreenServices, public ControlHost, public EngineObject {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const GuiImage& Background() const { return background_; }
+  const HintBox& Hint() const { return hint_; }
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   Control* ControlAtIndex(int index) const { return controls_[index]; }
   Control* Hovered() const { return hovered_; }
