@@ -58,11 +58,7 @@ std::string Line(int i) {
 
 void Set2D(RenderDx8* renderer) {
   Matrix4 pixels;
-  MatrixIdentity(pixels);
-  pixels.At(0, 0) = 1.0f / 400;
-  pixels.At(1, 1) = -1.0f / 300;
-  pixels.At(3, 0) = -1.0f;
-  pixels.At(3, 1) = 1.0f;
+  MatrixOrtho(pixels, 0.0f, 0.0f, 800.0f, 600.0f, -1.0f, 1.0f);
   renderer->SetTransform(kTransformProjection, pixels);
   renderer->SetRenderState(kStateDepthTest, 0);
   renderer->SetRenderState(kStateLighting, 0);

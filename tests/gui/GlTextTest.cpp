@@ -26,11 +26,7 @@ class GlText : public GlResourceTest {
     if (IsSkipped() || HasFatalFailure()) return;
     // Pixel coordinates of the 800 x 600 frame, y downwards, drawn as the GUI draws.
     Matrix4 pixels;
-    MatrixIdentity(pixels);
-    pixels.At(0, 0) = 1.0f / 400;
-    pixels.At(1, 1) = -1.0f / 300;
-    pixels.At(3, 0) = -1.0f;
-    pixels.At(3, 1) = 1.0f;
+    MatrixOrtho(pixels, 0.0f, 0.0f, 800.0f, 600.0f, -1.0f, 1.0f);
     renderer_->SetTransform(kTransformProjection, pixels);
     renderer_->SetRenderState(kStateDepthTest, 0);
     renderer_->SetRenderState(kStateLighting, 0);
