@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../kimpack/KimWriter.h"
 #include "core/Bitmap.h"
 #include "core/ByteBuffer.h"
 #include "graphics/BmpCodec.h"
@@ -26,19 +27,6 @@ struct FontSource {
   std::vector<uint32_t> codes;   // the listed sequences, bytes packed from bit 0 up
   std::string image;             // the BMP file's bytes
 };
-
-namespace fontwriter {
-
-inline void PutU16(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-inline void PutU32(std::string& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-}  // namespace fontwriter
 
 // The code of a UTF-8 sequence of two or three bytes, as the font lists it.
 inline uint32_t PackedCode(const char* sequence) {
@@ -70,21 +58,21 @@ inline std::string BmpOf(const Bitmap& picture) {
   ByteBuffer buffer;
   BmpCodec codec;
   if (!codec.Encode(buffer, picture)) return std::string();
-  return std::string(reinterpret_cast<const char*>(buffer.Data()), buffer.Size());
+  return kimwriter::ToString(buffer);
 }
 
 // The file's bytes: header, rectangles, codes, image, exactly as the source states them.
 inline std::string EncodeFont(const FontSource& font) {
   std::string out = "KFN11";
-  fontwriter::PutU32(out, static_cast<uint32_t>(font.image.size()));
-  fontwriter::PutU16(out, static_cast<uint32_t>(font.codes.size()));
+  kimwriter::PutU32(out, static_cast<uint32_t>(font.image.size()));
+  kimwriter::PutU16(out, static_cast<uint32_t>(font.codes.size()));
   for (const FontCell& cell : font.cells) {
-    fontwriter::PutU32(out, static_cast<uint32_t>(cell.left + 1));
-    fontwriter::PutU32(out, static_cast<uint32_t>(cell.top - 1));
-    fontwriter::PutU32(out, static_cast<uint32_t>(cell.left + cell.width));
-    fontwriter::PutU32(out, static_cast<uint32_t>(cell.top + cell.height));
+    kimwriter::PutU32(out, static_cast<uint32_t>(cell.left + 1));
+    kimwriter::PutU32(out, static_cast<uint32_t>(cell.top - 1));
+    kimwriter::PutU32(out, static_cast<uint32_t>(cell.left + cell.width));
+    kimwriter::PutU32(out, static_cast<uint32_t>(cell.top + cell.height));
   }
-  for (uint32_t code : font.codes) fontwriter::PutU32(out, code);
+  for (uint32_t code : font.codes) kimwriter::PutU32(out, code);
   out += font.image;
   return out;
 }
