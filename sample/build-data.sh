@@ -64,6 +64,21 @@ if [ -d "$stage/Intro" ]; then
 fi
 pack "$stage" "$data/System/system.kfl" system Intro
 
+# Each System-lang/<suffix>/ folder holds what a language replaces in the system package: it
+# becomes Data/System/system_<suffix>.kfl with the same root "system", so that its names stand
+# over the system package's own.
+if [ -d "$src/System-lang" ]; then
+  for lang_src in "$src"/System-lang/*/; do
+    [ -d "$lang_src" ] || continue
+    suffix=$(basename "$lang_src")
+    lang_stage=$(dirname "$data")/sample-stage/System-lang/$suffix
+    mkdir -p "$lang_stage"
+    cp -rp "$lang_src/." "$lang_stage/"
+    run_recipes "$lang_stage"
+    pack "$lang_stage" "$data/System/system_$suffix.kfl" system
+  done
+fi
+
 # Each level folder (level_NN) becomes Data/level_NN/level_NN.kfl with the root level_NN; what
 # lies under its lang/<suffix>/ folders goes into level_NN_<suffix>.kfl instead, with the same
 # root, so that a language package holds the same names as the level package it stands over.

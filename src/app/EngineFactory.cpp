@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
+#include "gui/CursorManager.h"
 #include "gui/GameScreens.h"
 #include "world/Game.h"
 
@@ -52,6 +53,7 @@ void EngineFactory::DeleteIntro() {
 bool EngineFactory::CreateGame(const char* gameFile) {
   DeleteGame();
   InstallGameScreens();
+  InstallCursorManager();
   game_ = new Game;
   return game_->Init(gameFile);
 }

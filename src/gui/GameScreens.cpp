@@ -62,4 +62,6 @@ void GameScreens::Begin2D() { gui_->Begin2D(); }
 
 void GameScreens::Update() { gui_->Update(); }
 
+void GameScreens::DrawCursor() { gui_->DrawCursor(); }
+
 void InstallGameScreens() { g_gameGuiMaker = MakeGameScreens; }

@@ -30,6 +30,7 @@ class GameScreens : public GameGui {
   int SendCurrentMessage(GameScreenSet set, int code, int a, const void* p) override;
   void Begin2D() override;
   void Update() override;
+  void DrawCursor() override;
 
   Gui* Root() const { return gui_; }
   ScreenManager* Set(GameScreenSet set) const { return set == kMenuSet ? menu_ : game_; }

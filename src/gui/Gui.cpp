@@ -2,6 +2,9 @@
 
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RendererGlobal.h"
+#include "core/InputDevice.h"
+#include "gui/CursorManager.h"
+#include "gui/FontManager.h"
 #include "gui/ScreenManager.h"
 
 Gui* g_gui = nullptr;
@@ -18,6 +21,8 @@ Gui::Gui() {
 }
 
 Gui::~Gui() {
+  delete g_fontManager;
+  g_fontManager = nullptr;
   if (g_gui == this) g_gui = nullptr;
 }
 
@@ -54,3 +59,17 @@ bool Gui::CreateScreenManager(ScreenManager*& out) {
 }
 
 bool Gui::IsMouseOverGui() { return activeSet != nullptr && activeSet->IsMouseOverScreen(); }
+
+bool Gui::LoadFonts(const char* path) {
+  delete g_fontManager;
+  g_fontManager = new FontManager;
+  return g_fontManager->Load(path);
+}
+
+void Gui::DrawCursor() {
+  if (g_cursorManager == nullptr || input == nullptr) return;
+  int x = 0;
+  int y = 0;
+  input->GetMousePos(x, y);
+  if (x >= left && x < right && y >= top && y < bottom) g_cursorManager->Draw(x, y);
+}

@@ -31,8 +31,12 @@ class Gui : public EngineObject {
   bool CreateScreenManager(ScreenManager*& out);
   // Nodes ask it so that a press on a control never becomes a click in the 3D view.
   bool IsMouseOverGui();
-  // The fonts list; the GUI owns the fonts.
+  // Makes the font manager (g_fontManager) and loads the font list; the GUI owns the fonts
+  // and deletes them with itself.
   bool LoadFonts(const char* path);
+  // The cursor manager's cursor at the pointer while the pointer is inside the viewport;
+  // after the screens, once a frame.
+  void DrawCursor();
 
   int left = 0;
   int top = 0;

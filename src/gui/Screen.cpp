@@ -9,6 +9,7 @@
 #include "graphics/ResourceManager.h"
 #include "gui/Control.h"
 #include "gui/Controller.h"
+#include "gui/CursorManager.h"
 #include "gui/Gui.h"
 #include "gui/ScreenNavigator.h"
 #include "gui/WidgetKinds.h"
@@ -434,4 +435,14 @@ void Screen::LoadHints(Stream& stream) {
       if (ReadIntAttribute(e, "id", font)) SetHintFont(font);
     }
   }
+}
+
+void Screen::DrawHint(char* text) { hint_.Draw(lastX_, lastY_, text); }
+
+void Screen::SetHintFont(int font) { hint_.SetFont(font); }
+
+bool Screen::MouseActive() { return g_cursorManager == nullptr || g_cursorManager->mouseActive; }
+
+void Screen::SetCursor(int cursor) {
+  if (g_cursorManager != nullptr) g_cursorManager->SetCursor(cursor);
 }

@@ -13,6 +13,7 @@
 #include "graphics/QuadMesh.h"
 #include "gui/ControlHost.h"
 #include "gui/GuiImage.h"
+#include "gui/HintBox.h"
 #include "gui/ScreenServices.h"
 
 class Control;
@@ -94,7 +95,7 @@ class Screen : public ScreenServices, public ControlHost, public EngineObject {
   void MoveControl(int id, int dx, int dy) override;
   bool IsHovered(int id) override;
   void LoadHints(const char* path) override;
-  void DrawHint(const char* text) override;
+  void DrawHint(char* text) override;
   void SetHintFont(int font) override;
 
   // ControlHost.
@@ -112,6 +113,7 @@ class Screen : public ScreenServices, public ControlHost, public EngineObject {
   int Width() const { return width_; }
   int Height() const { return height_; }
   const GuiImage& Background() const { return background_; }
+  const HintBox& Hint() const { return hint_; }
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   Control* ControlAtIndex(int index) const { return controls_[index]; }
   Control* Hovered() const { return hovered_; }
@@ -132,7 +134,7 @@ class Screen : public ScreenServices, public ControlHost, public EngineObject {
   // Local coordinates for the hovered control.
   void ToHovered(int& x, int& y) const;
 
-  // The cursor manager's side (CursorsSeam.cpp).
+  // The cursor manager's side: without one the mouse counts as active.
   static bool MouseActive();
   static void SetCursor(int cursor);
 
@@ -143,6 +145,7 @@ class Screen : public ScreenServices, public ControlHost, public EngineObject {
   Control* hovered_ = nullptr;
   GuiImage background_;
   QuadMesh backgroundQuad_;
+  HintBox hint_;
   int x_ = 0;
   int y_ = 0;
   int width_ = 0;

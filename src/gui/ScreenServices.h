@@ -31,7 +31,8 @@ class ScreenServices {
   virtual void MoveControl(int id, int dx, int dy) = 0;
   virtual bool IsHovered(int id) = 0;
   virtual void LoadHints(const char* path) = 0;
-  // At the pointer position last given to the screen.
-  virtual void DrawHint(const char* text) = 0;
+  // At the pointer position last given to the screen. Every "@" of the text becomes byte 148
+  // in the text itself.
+  virtual void DrawHint(char* text) = 0;
   virtual void SetHintFont(int font) = 0;
 };

@@ -357,6 +357,8 @@ class GlDevice : public GfxDevice {
   bool renderStatesDirty_ = true;
   bool stageDirty_ = true;
   bool projectionDirty_ = true;
+  // Whether the loaded projection holds the point-filtered 2D pixel shift.
+  bool pointShifted_ = false;
   bool viewDirty_ = true;
   bool worldDirty_ = true;
   bool lightsDirty_ = true;
@@ -847,6 +849,8 @@ void GlDevice::ApplyViewport() {
   const GfxViewport& v = state_.viewport;
   glViewport(v.x, v.y, v.width, v.height);
   glDepthRange(v.minZ, v.maxZ);
+  // The 2D pixel shift depends on the viewport's size.
+  projectionDirty_ = true;
 }
 
 GfxResult GlDevice::ReadBackBuffer(int x, int y, int width, int height, GfxColor* out) {
@@ -1441,6 +1445,10 @@ void GlDevice::ApplyStage() {
 }
 
 void GlDevice::ApplyMatricesAndLights() {
+  const uint32_t* stage = state_.stageStates[0];
+  const bool pointFiltered =
+      stage[kGfxTssMinFilter] != kGfxFilterLinear && stage[kGfxTssMagFilter] != kGfxFilterLinear;
+  if (pointFiltered != pointShifted_) projectionDirty_ = true;
   if (projectionDirty_) {
     // Projection times F, F = diag(1, -1, 2, 1) with -1 in row 3, column 2: y' = -y for the
     // top-down framebuffers, z' = 2z - w for GL's clip depth. Row-major row-vector matrices
@@ -1450,6 +1458,20 @@ void GlDevice::ApplyMatricesAndLights() {
       float* row = p.m + r * 4;
       row[1] = -row[1];
       row[2] = 2.0f * row[2] - row[3];
+    }
+    // The device samples pixels at their integer corners, GL at their centres. Point-filtered
+    // 2D (an orthographic projection) is laid out for the device's rule: glyph quads one pixel
+    // short of their cells drop the cells' last column and row. So there the picture moves by
+    // almost half a pixel right and down, and a quad covers the same pixels and shows the same
+    // texels as on the device; "almost" keeps the samples off the texel seams, where rounding
+    // would pick either neighbour. Filtered draws keep GL's centres, sharper than the device's
+    // half-texel blur.
+    pointShifted_ = pointFiltered;
+    if (pointFiltered && p.m[3] == 0.0f && p.m[7] == 0.0f && p.m[11] == 0.0f &&
+        p.m[15] != 0.0f && state_.viewport.width > 0 && state_.viewport.height > 0) {
+      constexpr float kShift = 0.5f - 1.0f / 64.0f;
+      p.m[12] += p.m[15] * 2.0f * kShift / static_cast<float>(state_.viewport.width);
+      p.m[13] += p.m[15] * 2.0f * kShift / static_cast<float>(state_.viewport.height);
     }
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixf(p.m);

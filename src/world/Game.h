@@ -16,6 +16,7 @@
 #include "world/GameServices.h"
 #include "world/Level.h"
 
+class GameCursors;
 class Scene;
 
 // Which part of the adventure frame runs, from what the frame sees at its start.
@@ -212,13 +213,15 @@ class Game : public GameServices, public EngineObject {
   void SendCurrentMessage(ScreenSet set, int code, int a, const void* p);
   void Begin2D();
   void UpdateGui();
+  // The cursor where the pointer is, after the screens.
+  void DrawCursor();
   void DeleteGui();
 
-  // Cursors (CursorsSeam.cpp).
+  // The cursor manager (GameCursors.cpp), each call doing nothing without it. Step 6 of Init
+  // makes it and loads the cursor list.
   void CreateCursors();
   void SetMouseActive(bool active);
   void SetCursorKind(int kind);
-  void DrawCursor();
   void DeleteCursors();
 
   // The cutscene player (CutscenePlayerSeam.cpp).
@@ -281,4 +284,5 @@ class Game : public GameServices, public EngineObject {
   SoundChannel* interfaceMusic_ = nullptr;
   bool screenshotKeyHeld_ = false;
   GameGui* gui_ = nullptr;
+  GameCursors* cursors_ = nullptr;
 };

@@ -51,6 +51,10 @@ void Game::UpdateGui() {
   if (gui_ != nullptr) gui_->Update();
 }
 
+void Game::DrawCursor() {
+  if (gui_ != nullptr) gui_->DrawCursor();
+}
+
 void Game::DeleteGui() {
   delete gui_;
   gui_ = nullptr;

@@ -32,6 +32,8 @@ class GameGui {
   virtual void Begin2D() = 0;
   // The active set's frame: input, then drawing.
   virtual void Update() = 0;
+  // The cursor manager's cursor at the pointer, while the pointer is inside the viewport.
+  virtual void DrawCursor() = 0;
 };
 
 // The GUI root over the input device (null when it cannot be made); the caller owns it.

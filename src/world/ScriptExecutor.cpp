@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "world/ActionList.h"
 #include "world/FunctionTable.h"
+#include "world/GameCursors.h"
 #include "world/GameServices.h"
 #include "world/Node.h"
 #include "world/NodeController.h"

@@ -1,11 +1,9 @@
 #pragma once
 // What scripts ask of the current level's inventory and narrations, the cursors and the
-// notebook. Each group is defined in the seam file of its piece until that piece is built; a
+// notebook. Each group of a piece not built yet is defined in that piece's seam file; a
 // missing piece answers as for a name that matches nothing.
 
-// Cursors (CursorsSeam.cpp).
-// The index of the cursor kind of that name, any letter case; 2 ("move") for other names.
-int CursorKindFromName(const char* name);
+// Cursors (GameCursors.cpp; the kind names are declared in GameCursors.h).
 // The cursor drawn from now on.
 void SetCursor(int kind);
 

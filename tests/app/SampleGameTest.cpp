@@ -9,9 +9,12 @@
 #include <string>
 
 #include "AppTestKit.h"
+#include "RenderDX8/RendererGlobal.h"
+#include "RendererWindow.h"
 #include "TestNode.h"
 #include "app/Application.h"
 #include "app/GameWindow.h"
+#include "graphics/ResourceManager.h"
 #include "audio/SoundCallback.h"
 #include "audio/SoundManager.h"
 #include "core/EpisodeInfo.h"
@@ -211,6 +214,32 @@ TEST_F(SampleGame, TheHallsEntryCountsTheVisitAndItsGlobalReminderRunsHalfAMinut
     EXPECT_EQ(game.GetVariable("hall.reminders"), 1) << "g_remind ran though no scene is current";
   }
   StopDataOnManualClock();
+}
+
+TEST_F(SampleGame, TheFirstFrameShowsTheTitlePictureOfTheMainMenu) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  RendererWindow screen;
+  ASSERT_TRUE(screen.Open(DisplayDesc(), RendererWindow::kUnpaced)) << screen.error;
+  g_renderer = screen.renderer;
+  ASSERT_NE(CreateResourceManager(), nullptr);
+  StartData("none");
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    screen.renderer->BeginScene();
+    screen.renderer->ClearColor(0.0f, 0.0f, 1.0f);
+    EXPECT_TRUE(game.Update());
+    screen.renderer->EndScene();
+    // The sun of the title picture at (600, 380).
+    GfxColor sun = 0;
+    ASSERT_EQ(screen.renderer->device()->ReadBackBuffer(600, 380, 1, 1, &sun), kGfxOk);
+    EXPECT_NEAR(static_cast<int>(sun >> 16 & 0xFF), 0xf8, 12);
+    EXPECT_NEAR(static_cast<int>(sun >> 8 & 0xFF), 0xe0, 12);
+    EXPECT_NEAR(static_cast<int>(sun & 0xFF), 0xa0, 12);
+  }
+  StopData();
+  ReleaseResourceManager();
+  g_renderer = nullptr;
 }
 
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {

@@ -15,6 +15,7 @@
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
 #include "world/Game.h"
+#include "world/GameCursors.h"
 #include "world/SaveFiles.h"
 
 namespace {
@@ -126,6 +127,54 @@ TEST_F(GameStart, TheSavedLevelIndexComesFromInfoSavAsRead) {
   }
 }
 
+TEST(CursorKinds, NamesCompareIgnoringCaseAndUnknownNamesMove) {
+  struct Case {
+    const char* name;
+    int index;
+  };
+  const Case cases[] = {{"arrow", 0}, {"STD", 1},   {"MOVE", 2},     {"Move", 2},  {"move", 2},
+                        {"", 2},      {"hand", 2},  {"pointer", 8},  {"wait", 9},  {"null", 12},
+                        {"Left", 13}, {"right", 14}, {"rotation", 15}, {"map", 16}, {"down", 17},
+                        {"up", 18},   {nullptr, 2}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CursorKindFromName(c.name), c.index) << (c.name != nullptr ? c.name : "null");
+  }
+}
+
+// The cursor manager as the game sees it: what it was asked to do.
+class RecordingCursors : public GameCursors {
+ public:
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+  static GameCursors* Make() { return new RecordingCursors; }
+  ~RecordingCursors() override { Log().push_back("deleted"); }
+  bool Load(const char* path) override {
+    Log().push_back(std::string("load ") + path);
+    return true;
+  }
+  void SetMouseActive(bool active) override { Log().push_back(active ? "active" : "inactive"); }
+  bool IsMouseActive() const override { return true; }
+  void SetCursor(int index) override { Log().push_back("cursor " + std::to_string(index)); }
+};
+
+TEST_F(GameStart, TheCursorManagerIsMadeAndLoadedAtStartAndGoesWithTheGame) {
+  g_gameCursorsMaker = RecordingCursors::Make;
+  RecordingCursors::Log().clear();
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    EXPECT_EQ(RecordingCursors::Log(),
+              (std::vector<std::string>{"load system\\cursors\\cursors.xml"}));
+  }
+  EXPECT_EQ(RecordingCursors::Log().back(), "deleted");
+  g_gameCursorsMaker = nullptr;
+  // Without a maker the game starts without a cursor.
+  Game game;
+  EXPECT_TRUE(game.Init("game.xml"));
+}
+
 TEST_F(GameStart, TheInterfaceLoadsItsSetsAndOpensTheMainMenuInTheMenuSet) {
   {
     Game game;
@@ -134,7 +183,7 @@ TEST_F(GameStart, TheInterfaceLoadsItsSetsAndOpensTheMainMenuInTheMenuSet) {
               (std::vector<std::string>{"load", "active 0", "push 0 main_menu"}));
     RecordingGameGui::Log().clear();
     game.Update();
-    EXPECT_EQ(RecordingGameGui::Log(), (std::vector<std::string>{"2d", "update"}));
+    EXPECT_EQ(RecordingGameGui::Log(), (std::vector<std::string>{"2d", "update", "cursor"}));
     RecordingGameGui::Log().clear();
     game.HidePanel();
     game.ShowNodeName("gate");

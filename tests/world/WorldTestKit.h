@@ -64,6 +64,7 @@ class RecordingGameGui : public GameGui {
   }
   void Begin2D() override { Add("2d"); }
   void Update() override { Add("update"); }
+  void DrawCursor() override { Add("cursor"); }
 
  private:
   static void Add(const std::string& line) { Log().push_back(line); }

@@ -1,0 +1,162 @@
+// Text and cursors drawn on the GL back end and read back: the sample font's lines land pixel
+// for pixel as the writer laid out its cells, and a cursor's hotspot sits on the pointer.
+// Skipped where no display can be opened or the sample Data was not built.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../graphics/GlResourceTest.h"
+#include "core/FileSystem.h"
+#include "core/PackStream.h"
+#include "core/Xml.h"
+#include "gui/CursorManager.h"
+#include "gui/FontManager.h"
+#include "gui/TextMesh.h"
+#include "TempDir.h"
+
+namespace {
+
+class GlText : public GlResourceTest {
+ protected:
+  void SetUp() override {
+    GlResourceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // Pixel coordinates of the 800 x 600 frame, y downwards, drawn as the GUI draws.
+    Matrix4 pixels;
+    MatrixOrtho(pixels, 0.0f, 0.0f, 800.0f, 600.0f, -1.0f, 1.0f);
+    renderer_->SetTransform(kTransformProjection, pixels);
+    renderer_->SetRenderState(kStateDepthTest, 0);
+    renderer_->SetRenderState(kStateLighting, 0);
+    renderer_->SetSamplerState(kSamplerFilter, 0);
+    renderer_->BeginScene();
+    renderer_->ClearColor(0.0f, 0.0f, 0.0f);
+  }
+
+  // The text of the main menu's "statictext" element.
+  std::string TitleLine() {
+    PackStream stream;
+    if (!stream.Open("System\\screens\\main_menu.xml", kStreamRead)) return "";
+    TiXmlDocument document;
+    if (!LoadXmlDocument(stream, document)) return "";
+    const XmlElement properties =
+        XmlDocumentRoot(document).FirstChild("statictext").FirstChild("properties");
+    const char* text = ElementAttribute(properties, "text");
+    return text != nullptr ? text : "";
+  }
+
+  // Red of every pixel of the rectangle, row by row.
+  std::vector<int> Reds(int x, int y, int width, int height) {
+    std::vector<platform::GfxColor> pixels(static_cast<size_t>(width) * height);
+    EXPECT_EQ(renderer_->device()->ReadBackBuffer(x, y, width, height, pixels.data()),
+              platform::kGfxOk);
+    std::vector<int> reds;
+    for (platform::GfxColor c : pixels) reds.push_back(static_cast<int>(c >> 16 & 0xFF));
+    return reds;
+  }
+};
+
+TEST_F(GlText, TheSampleFontsLinesShowTheWritersCellsPixelForPixel) {
+  const std::string data = std::string(VORN_TEST_BINARY_DIR) + "/Data";
+  if (!std::filesystem::exists(data + "/System/system.kfl")) GTEST_SKIP() << "no sample Data";
+  DataFolder folder(data);
+  ASSERT_TRUE(g_FileSystem->Mount("System\\system.kfl"));
+  FontManager fonts;
+  g_fontManager = &fonts;
+  ASSERT_TRUE(fonts.Load("System\\fonts\\fonts.xml"));
+  ASSERT_EQ(fonts.Count(), 9);
+  Font& font = *fonts.GetFont(0);
+  ASSERT_TRUE(font.EnsureLoaded());
+  // The cells as the writer stored them.
+  InputStream* stream = g_FileSystem->Open(font.Path());
+  ASSERT_NE(stream, nullptr);
+  std::vector<unsigned char> bytes(static_cast<size_t>(stream->Size()));
+  stream->Read(bytes.data(), static_cast<int>(bytes.size()));
+  g_FileSystem->Close(stream);
+  FontFile file;
+  ASSERT_TRUE(ParseFontFile(bytes.data(), bytes.size(), file));
+
+  // The main menu's title line in English, then from the German system package over it.
+  const std::string english = TitleLine();
+  ASSERT_TRUE(g_FileSystem->Mount("System\\system_de.kfl"));
+  const std::string german = TitleLine();
+  ASSERT_NE(english, german);
+  int sequences = 0;
+  for (size_t i = 0; i < german.size(); ++i) {
+    if (static_cast<unsigned char>(german[i]) < 0x80) continue;
+    const bool two = font.IsTwoByteGlyph(german.c_str() + i);
+    const bool three = font.IsThreeByteGlyph(german.c_str() + i);
+    ASSERT_TRUE(two || three) << "byte " << i << " of the German line is no listed sequence";
+    i += two ? 1 : 2;
+    ++sequences;
+  }
+  EXPECT_GE(sequences, 3);
+  const std::string lines[] = {english, german,
+                               "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\xE2\x80\xA6 \xC2\xBFJa? 0123456789"};
+  int y = 40;
+  for (const std::string& text : lines) {
+    const char* line = text.c_str();
+    TextMesh mesh;
+    mesh.SetFont(0);
+    mesh.SetText(line, 1.0f, 1.0f, 1.0f, 1.0f, 20.0f, static_cast<float>(y));
+    mesh.Draw();
+    const int height = font.GlyphForByte(' ').height;
+    const int width = font.TextWidth(line) + 4;
+    const std::vector<int> screen = Reds(20, y, width, height);
+    int pen = 0;
+    int mismatches = 0;
+    int lit = 0;
+    for (const char* p = line; *p != '\0';) {
+      const Glyph* glyph = nullptr;
+      p += font.SelectGlyph(p, true, &glyph);
+      const int cellX = static_cast<int>(glyph->left * file.image.Width() + 0.5f);
+      const int cellY = static_cast<int>(glyph->top * file.image.Height() + 0.5f);
+      for (int r = 0; r < glyph->height - 1; ++r) {
+        for (int c = 0; c < glyph->width - 1; ++c) {
+          const int want = file.image.Row(cellY + r)[3 * (cellX + c)];
+          const int got = screen[static_cast<size_t>(r) * width + pen + c];
+          if (std::abs(got - want) > 1) ++mismatches;
+          if (want > 0) ++lit;
+        }
+      }
+      pen += glyph->width - 1;
+    }
+    EXPECT_EQ(mismatches, 0) << line;
+    EXPECT_GT(lit, 100) << line;
+    y += 30;
+  }
+  g_fontManager = nullptr;
+}
+
+TEST_F(GlText, ACursorsHotspotLandsOnThePointer) {
+  // A 32 x 32 cursor, transparent but for a red mark of 5 x 5 pixels around (5, 7) (JPEG
+  // blurs the colour of anything smaller).
+  Bitmap picture;
+  ASSERT_TRUE(picture.Create(32, 32, 32));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const bool mark = std::abs(x - 5) <= 2 && std::abs(y - 7) <= 2;
+      SetPixel(picture, x, y, 0, 0, mark ? 255 : 0, mark ? 255 : 0);
+    }
+  std::string kim;
+  ASSERT_TRUE(EncodeKim(picture, 100, kim));
+  TempDir data;
+  data.Write("cur/mark.kim", kim);
+  data.Write("cur/list.xml", "<cursors><cursor hotspot=\"5,7\" image=\"mark.kim\"/></cursors>");
+  DataFolder folder(data.Path());
+  {
+    CursorManager cursors;
+    ASSERT_TRUE(cursors.Load("cur\\list.xml"));
+    cursors.Draw(100, 100);
+    // Rows and columns 96 to 104: the mark covers 98 to 102.
+    const std::vector<int> around = Reds(96, 96, 9, 9);
+    EXPECT_GT(around[4 * 9 + 4], 200) << "the mark's centre at (100, 100)";
+    EXPECT_GT(around[3 * 9 + 3], 150);
+    EXPECT_GT(around[5 * 9 + 5], 150);
+    for (int i : {0, 8, 72, 80, 4, 76, 36, 44}) EXPECT_LT(around[i], 40) << "outside, " << i;
+  }
+}
+
+}  // namespace
