@@ -64,6 +64,7 @@ Game::~Game() {
   DeleteDocuments();
   DeleteNotebook();
   DeleteScriptTimers();
+  g_narrations = nullptr;
   delete[] levels_;
   if (g_game == this) g_game = nullptr;
 }
@@ -138,6 +139,7 @@ bool Game::MakeLevelCurrent(const char* folder) {
   PublishTopicDialogues(level);
   PublishSimpleDialogues(level);
   PublishInventory(level);
+  cutscene_.SetFolder(level->Folder());
   return true;
 }
 
@@ -311,6 +313,21 @@ void Game::ReloadTexts() {
     levels_[i].ReloadSimpleDialogueTexts();
     levels_[i].ReloadItemTips();
   }
+}
+
+Narration* Game::SetNarrationPlayed(const char* name, bool played) {
+  if (currentLevel_ == nullptr) return nullptr;
+  Narration* narration = currentLevel_->Narrations().Find(name);
+  if (narration != nullptr) narration->played = played;
+  return narration;
+}
+
+void Game::StopNarration() {
+  if (currentLevel_ != nullptr) currentLevel_->Narrations().StopPlaying();
+}
+
+void Game::PublishNarrations(Level* level) {
+  g_narrations = level != nullptr ? &level->Narrations() : nullptr;
 }
 
 void Game::ShowClock() { SendAdventure(kShowClock); }

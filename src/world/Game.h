@@ -12,6 +12,7 @@
 
 #include "core/Bitmap.h"
 #include "core/MemoryManager.h"
+#include "world/CutscenePlayer.h"
 #include "world/GameGui.h"
 #include "world/GameServices.h"
 #include "world/Level.h"
@@ -63,8 +64,9 @@ class Game : public GameServices, public EngineObject {
   // levels.
   Level* LevelAt(int index);
   Level* FindLevel(const char* folder);
-  // Makes the level of that folder (any letter case) the current one and publishes its
-  // managers; false, and nothing changed, for a folder no level has.
+  // Makes the level of that folder (any letter case) the current one, publishes its managers
+  // and has the cutscene player read the level's Movie folder; false, and nothing changed, for
+  // a folder no level has.
   bool MakeLevelCurrent(const char* folder);
   // The saved level index from Data\Save\info.sav, 0 when it cannot be read; the start level
   // is the first level.
@@ -167,6 +169,7 @@ class Game : public GameServices, public EngineObject {
   const char* PendingNode() const { return pendingNode_; }
   Level* CurrentLevel() const { return currentLevel_; }
   SoundChannel* InterfaceMusic() const { return interfaceMusic_; }
+  CutscenePlayer& Cutscene() { return cutscene_; }
 
  private:
   using ScreenSet = GameScreenSet;
@@ -180,7 +183,6 @@ class Game : public GameServices, public EngineObject {
 
   // Game flow (GameFlowSeam.cpp).
   void EndGame();
-  bool StartMovie(const char* name, bool fade, SoundCallback* callback, void* data);
 
   // The live scene (SceneSeam.cpp). Each takes the scene it works on.
   static bool SceneFadeActive(const Scene* scene);
@@ -224,13 +226,16 @@ class Game : public GameServices, public EngineObject {
   void SetCursorKind(int kind);
   void DeleteCursors();
 
-  // The cutscene player (CutscenePlayerSeam.cpp).
+  // In-game movies (GameMovies.cpp). A movie counts as playing from its opening, so that the
+  // fade before it already runs as the movie's frame.
   bool CutscenePlaying() const;
   bool CutsceneOpened() const;
   // Places and starts the opened movie.
   void StartCutscene();
   // One movie frame; true when the movie has just ended.
   bool UpdateCutscene();
+  // PlayMovie once the game screens are up.
+  bool StartMovie(const char* name, bool fade, SoundCallback* callback, void* data);
 
   // The level intro (IntroMovieSeam.cpp).
   bool IntroRunning() const;
@@ -253,8 +258,8 @@ class Game : public GameServices, public EngineObject {
   void CancelScriptTimers();
   void DeleteScriptTimers();
 
-  // The current level's managers (NarrationsSeam.cpp, ItemsSeam.cpp, TopicDialoguesSeam.cpp,
-  // SimpleDialoguesSeam.cpp).
+  // The current level's managers (the narrations in Game.cpp, ItemsSeam.cpp,
+  // TopicDialoguesSeam.cpp, SimpleDialoguesSeam.cpp).
   void StopNarration();
   // The level's managers become the current ones (and its item images are loaded).
   void PublishNarrations(Level* level);
@@ -285,4 +290,5 @@ class Game : public GameServices, public EngineObject {
   bool screenshotKeyHeld_ = false;
   GameGui* gui_ = nullptr;
   GameCursors* cursors_ = nullptr;
+  CutscenePlayer cutscene_;
 };

@@ -54,9 +54,3 @@ bool Game::StartBoardGame() {
 void Game::QuitToMainMenu() { ReportMissingPiece(kPiece); }
 
 void Game::EndGame() { ReportMissingPiece(kPiece); }
-
-bool Game::StartMovie(const char* /*name*/, bool /*fade*/, SoundCallback* /*callback*/,
-                      void* /*data*/) {
-  ReportMissingPiece(kPiece);
-  return false;
-}

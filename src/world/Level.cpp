@@ -98,3 +98,12 @@ const SceneEntry* Level::FindScene(const char* id) const {
   }
   return nullptr;
 }
+
+void Level::LoadNarrations(const char* file) {
+  narrations_.Load(file, folder_);
+  ReloadNarrationTexts();
+}
+
+void Level::ReloadNarrationTexts() {
+  narrations_.LoadSubtitles(g_config != nullptr ? g_config->subtitle : "none");
+}

@@ -5,6 +5,7 @@
 #include "core/Array.h"
 #include "core/MemoryManager.h"
 #include "core/Xml.h"
+#include "world/NarrationList.h"
 #include "world/VariableStore.h"
 
 class Stream;
@@ -45,6 +46,7 @@ class Level : public EngineObject {
   const char* BoardScene() const { return boardScene_; }
   const char* BoardNode() const { return boardNode_; }
   int SceneCount() const { return scenes_.Count(); }
+  NarrationList& Narrations() { return narrations_; }
   const SceneEntry& Scene(int index) const { return scenes_[index]; }
   // The level's script variables, from the file its variables element names.
   VariableStore& Variables() { return variables_; }
@@ -53,9 +55,8 @@ class Level : public EngineObject {
   // letter case); paths the level does not have change nothing.
   void ReadDisplayNames(Stream& languageXml);
 
-  // Each level's texts again in the configured language: narrations (NarrationsSeam.cpp),
-  // topic and simple dialogues (TopicDialoguesSeam.cpp, SimpleDialoguesSeam.cpp) and item tips
-  // (ItemsSeam.cpp).
+  // Each level's texts again in the configured language: narrations, topic and simple
+  // dialogues (TopicDialoguesSeam.cpp, SimpleDialoguesSeam.cpp) and item tips (ItemsSeam.cpp).
   void ReloadNarrationTexts();
   void ReloadTopicDialogueTexts();
   void ReloadSimpleDialogueTexts();
@@ -64,9 +65,10 @@ class Level : public EngineObject {
  private:
   // "<folder>\<file>" into the variable store.
   void LoadVariables(const char* file);
-  // The readers of the other managers' elements, each in the seam file of its piece:
-  // narrations, items and item rules, topic and simple dialogues.
+  // "<folder>\<file>" into the narration list, with the subtitles of the configured language.
   void LoadNarrations(const char* file);
+  // The readers of the other managers' elements, each in the seam file of its piece: items and
+  // item rules, topic and simple dialogues.
   void LoadItems(const char* file);
   void LoadItemRules(const char* file);
   void LoadTopicDialogues(XmlElement element);
@@ -79,4 +81,5 @@ class Level : public EngineObject {
   VariableStore variables_;
   char boardScene_[kTextSize] = {};
   char boardNode_[kTextSize] = {};
+  NarrationList narrations_;
 };

@@ -1,5 +1,6 @@
 // Seam: the notebook.
 
+#include "world/CutscenePlayer.h"
 #include "world/Game.h"
 #include "world/MissingPiece.h"
 #include "world/ScriptPieces.h"
@@ -15,3 +16,5 @@ void Game::CreateNotebook(const char* /*firstLevelFolder*/) { ReportMissingPiece
 void Game::DeleteNotebook() {}
 
 void UnlockNoteById(const char* /*note*/) { ReportMissingPiece(kPiece); }
+
+void CutscenePlayer::UnlockNote(const char* /*key*/) { ReportMissingPiece(kPiece); }
