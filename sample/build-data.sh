@@ -82,6 +82,7 @@ fi
 # Each level folder (level_NN) becomes Data/level_NN/level_NN.kfl with the root level_NN; what
 # lies under its lang/<suffix>/ folders goes into level_NN_<suffix>.kfl instead, with the same
 # root, so that a language package holds the same names as the level package it stands over.
+# Its Movie folder is copied loose to Data/level_NN/Movie (subtitles belong under lang/).
 for level_src in "$src"/level_*/; do
   [ -d "$level_src" ] || continue
   level=$(basename "$level_src")
@@ -89,6 +90,12 @@ for level_src in "$src"/level_*/; do
   mkdir -p "$level_stage"
   cp -rp "$level_src/." "$level_stage/"
   run_recipes "$level_stage"
+  # The level's movies are read as plain files too: its Movie folder stays loose.
+  rm -rf "$data/$level/Movie"
+  if [ -d "$level_stage/Movie" ]; then
+    mkdir -p "$data/$level"
+    cp -r "$level_stage/Movie" "$data/$level/Movie"
+  fi
   if [ -d "$level_stage/lang" ]; then
     for lang_dir in "$level_stage"/lang/*/; do
       [ -d "$lang_dir" ] || continue
@@ -96,5 +103,5 @@ for level_src in "$src"/level_*/; do
       pack "$lang_dir" "$data/$level/${level}_$suffix.kfl" "$level"
     done
   fi
-  pack "$level_stage" "$data/$level/$level.kfl" "$level" lang
+  pack "$level_stage" "$data/$level/$level.kfl" "$level" lang Movie
 done

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../audio/AudioTestKit.h"
+#include "audio/MpegSource.h"
 #include "audio/SoundManager.h"
 #include "core/IniFile.h"
 #include "core/Stream.h"
@@ -50,7 +51,8 @@ class WrittenStream : public Stream {
 };
 
 // A sound manager on the manual mixer output whose sounds are test patterns: a name ending in
-// "\tone<frames>.mp3" opens a mono 44100 Hz sound of that many frames, any other name fails.
+// "\tone<frames>.mp3" opens a mono 44100 Hz sound of that many frames, any other name fails;
+// streams (movie soundtracks) are decoded as MPEG audio.
 // The sounds end as Render passes them.
 class ScriptedSounds : public audiotest::PatternOpener {
  public:
@@ -78,6 +80,8 @@ class ScriptedSounds : public audiotest::PatternOpener {
     }
     return new audiotest::PatternSource(44100, false, frames);
   }
+  // Movie soundtracks are real MPEG audio.
+  PcmSource* OpenStream(Stream* stream) override { return MpegSourceOpener()->OpenStream(stream); }
   // Plays `frames` of output, then delivers the finish notifications of what has ended.
   void Pass(int frames) {
     backend.Render(frames);
