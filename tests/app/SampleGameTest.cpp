@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../world/SubtitleRecorder.h"
 #include "AppTestKit.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RendererWindow.h"
@@ -21,6 +22,7 @@
 #include "core/FileSystem.h"
 #include "core/GameClock.h"
 #include "core/InputDevice.h"
+#include "core/Math.h"
 #include "core/PackStream.h"
 #include "gui/GameScreens.h"
 #include "gui/Gui.h"
@@ -32,6 +34,7 @@
 #include "world/ActionList.h"
 #include "world/FunctionTable.h"
 #include "world/Game.h"
+#include "world/NarrationList.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
 
@@ -330,6 +333,110 @@ TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("shot0001.bmp")));
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File("Data/Save")));
   EXPECT_NE(dir_.Read("VORN.ini").find("[Display]"), std::string::npos);
+}
+
+// The level's narrations on the real sound manager, German subtitles: the desk's line shows
+// with its sound and goes when the sound has ended; the single one plays once.
+TEST_F(SampleGame, TheDesksNarrationShowsItsGermanLineUntilItsSoundEnds) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  StartData("de");
+  ASSERT_TRUE(CreateSoundManager(nullptr));
+  {
+    SubtitleRecorder game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    ASSERT_NE(g_narrations, nullptr);
+    game.events.clear();
+    const float length = g_narrations->Play("desk_first", false);
+    EXPECT_GT(length, 1.0f);
+    EXPECT_LT(length, 6.0f);
+    EXPECT_EQ(game.Take(),
+              "show:Ein alter Schreibtisch.\nJemand hat eine \x94Uhr\x94 darauf vergessen.");
+    for (int i = 0; i < 10000 && game.events.empty(); ++i) {
+      g_SoundManager->PollFinishedSounds();
+      SleepMs(1);
+    }
+    EXPECT_EQ(game.Take(), "hide");
+    EXPECT_EQ(g_narrations->Play("desk_first", true), 0.0f);
+    EXPECT_EQ(game.SetNarrationPlayed("desk_first", false), g_narrations->Find("desk_first"));
+    EXPECT_GT(g_narrations->Play("shelf_look", false), 1.0f);
+    EXPECT_EQ(game.Take(), "show:Staubige B\xFC" "cher. Nichts, was ich lesen k\xF6nnte.");
+    g_narrations->Stop();
+    EXPECT_EQ(game.Take(), "hide");
+  }
+  DestroySoundManager();
+  StopData();
+}
+
+class EscapeAfter : public InputDevice {
+ public:
+  bool PopChar(int& code) override {
+    if (--frames != 0) return false;
+    code = 27;
+    return true;
+  }
+  int frames = -1;
+};
+
+struct ToldOnce : SoundCallback {
+  void Notify(void* data) override { told.push_back(data); }
+  std::vector<void*> told;
+};
+
+// The clock cutscene through the adventure frame on the GL device: its German lines in order on
+// the movie clock, its callback once at the end, and the game clock running again; Escape ends
+// it early the same way.
+TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  StartData("de");
+  ASSERT_TRUE(CreateSoundManager(nullptr));
+  RendererWindow window;
+  ASSERT_TRUE(window.Open(DisplayDesc(), RendererWindow::kUnpaced)) << window.error;
+  g_renderer = window.renderer;
+  CreateGameClock();
+  EscapeAfter input;
+  g_inputDevice = &input;
+  {
+    SubtitleRecorder game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    for (const int escapeFrame : {-1, 15}) {
+      SCOPED_TRACE(escapeFrame);
+      input.frames = escapeFrame;
+      game.events.clear();
+      ToldOnce callback;
+      int data = 0;
+      g_gameClock->Pause();
+      ASSERT_TRUE(game.Cutscene().Play("clock.kmv", &callback, &data));
+      EXPECT_TRUE(game.Cutscene().HasSubtitles());
+      EXPECT_NEAR(game.Cutscene().GetDuration(), 3.0f, 0.1f);
+      EXPECT_TRUE(game.IsMoviePlaying());
+      int frames = 0;
+      for (; frames < 2000 && game.IsMoviePlaying(); ++frames) {
+        window.renderer->CheckDevice();
+        window.renderer->BeginScene();
+        game.Update();
+        window.renderer->EndScene();
+        window.renderer->Present();
+      }
+      EXPECT_FALSE(game.IsMoviePlaying());
+      EXPECT_EQ(callback.told, std::vector<void*>{&data});
+      EXPECT_FALSE(g_gameClock->IsPaused());
+      if (escapeFrame < 0) {
+        EXPECT_GT(frames, 60);
+        EXPECT_EQ(game.Take(),
+                  "show:Tick, tack. | show: | show:Die Uhr schl\xC3\xA4gt drei. | show:");
+      } else {
+        EXPECT_EQ(frames, escapeFrame);
+        EXPECT_EQ(game.Take(), "show:Tick, tack.");
+      }
+    }
+  }
+  g_inputDevice = nullptr;
+  DestroyGameClock();
+  g_renderer = nullptr;
+  DestroySoundManager();
+  StopData();
 }
 
 }  // namespace
