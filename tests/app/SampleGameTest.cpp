@@ -368,14 +368,16 @@ TEST_F(SampleGame, TheDesksNarrationShowsItsGermanLineUntilItsSoundEnds) {
   StopData();
 }
 
-class EscapeAfter : public InputDevice {
+// Escape waits in the character queue once the test puts it there.
+class EscapeKey : public InputDevice {
  public:
   bool PopChar(int& code) override {
-    if (--frames != 0) return false;
+    if (!pressed) return false;
+    pressed = false;
     code = 27;
     return true;
   }
-  int frames = -1;
+  bool pressed = false;
 };
 
 struct ToldOnce : SoundCallback {
@@ -394,7 +396,7 @@ TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) 
   ASSERT_TRUE(window.Open(DisplayDesc(), RendererWindow::kUnpaced)) << window.error;
   g_renderer = window.renderer;
   CreateGameClock();
-  EscapeAfter input;
+  EscapeKey input;
   g_inputDevice = &input;
   {
     SubtitleRecorder game;
@@ -402,7 +404,6 @@ TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) 
     ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
     for (const int escapeFrame : {-1, 15}) {
       SCOPED_TRACE(escapeFrame);
-      input.frames = escapeFrame;
       game.events.clear();
       ToldOnce callback;
       int data = 0;
@@ -413,6 +414,7 @@ TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) 
       EXPECT_TRUE(game.IsMoviePlaying());
       int frames = 0;
       for (; frames < 2000 && game.IsMoviePlaying(); ++frames) {
+        input.pressed = frames + 1 == escapeFrame;
         window.renderer->CheckDevice();
         window.renderer->BeginScene();
         game.Update();
