@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "MemoryStream.h"
+#include "SinkStream.h"
 #include "world/NarrationList.h"
 
 namespace {
@@ -16,21 +17,6 @@ namespace {
 void Check(bool condition) {
   if (!condition) std::abort();
 }
-
-class Collected : public Stream {
- public:
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void*, int) override { return 0; }
-  int Write(const void* buffer, int count) override {
-    bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
-    return count;
-  }
-  int Tell() override { return static_cast<int>(bytes.size()); }
-  int Size() override { return static_cast<int>(bytes.size()); }
-  int Seek(int, int) override { return 0; }
-  std::string bytes;
-};
 
 std::vector<bool> Flags(NarrationList& list) {
   std::vector<bool> flags;
@@ -64,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!list.LoadState(block)) Check(Flags(list) == before);
 
   const std::vector<bool> saved = Flags(list);
-  Collected out;
+  SinkStream out;
   Check(list.Save(out));
   list.ResetPlayed();
   MemoryStream back(out.bytes);

@@ -25,13 +25,16 @@ constexpr const char* kInterfaceMusic = "System\\screens\\interface.mp3";
 
 // Screen messages of the "adventure" screen.
 enum AdventureMessage {
+  kSubtitleBoxIn = 1,
   kHideSubtitle = 2,
   kShowSubtitle = 3,
+  kSubtitleBoxAtOnce = 4,
   kShowPanel = 8,
   kHidePanel = 9,
   kOpenInventory = 10,
   kCloseInventory = 11,
   kToggleInventory = 12,
+  kDrawerAtOnce = 13,
   kShowClock = 23,
   kHideClock = 24,
   kInterfaceActive = 29,
@@ -283,6 +286,37 @@ bool Game::PlayMovie(const char* name, bool fade, SoundCallback* callback, void*
     return false;
   }
   return StartMovie(name, fade, callback, data);
+}
+
+bool Game::CutscenePlaying() const { return cutscene_.IsOpen(); }
+
+bool Game::CutsceneOpened() const { return cutscene_.IsOpen() && !cutscene_.IsStarted(); }
+
+void Game::StartCutscene() { cutscene_.Start(); }
+
+bool Game::UpdateCutscene() { return cutscene_.Update(); }
+
+bool Game::StartMovie(const char* name, bool fade, SoundCallback* callback, void* data) {
+  if (!fade) {
+    if (!cutscene_.Play(name, callback, data)) return false;
+    SendAdventure(kDrawerAtOnce, 0);
+    SendAdventure(kSubtitleBoxAtOnce, cutscene_.HasSubtitles() ? 1 : 0);
+    StopTopicDialogue();
+    HideSimpleDialogue();
+    SetMouseActive(false);
+    StopNarration();
+    if (g_SoundManager != nullptr) g_SoundManager->PauseAllSounds();
+    if (g_gameClock != nullptr) g_gameClock->Pause();
+    return true;
+  }
+  if (!cutscene_.Open(name, callback, data)) return false;
+  SendAdventure(kCloseInventory);
+  SendAdventure(cutscene_.HasSubtitles() ? kSubtitleBoxIn : kHideSubtitle);
+  StopTopicDialogue();
+  HideSimpleDialogue();
+  SetMouseActive(false);
+  if (scene_ != nullptr) SceneStartFade(scene_, 0);
+  return true;
 }
 
 void Game::ShowMessageBox(int messageId, int kind, int askerTag) {

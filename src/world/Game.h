@@ -226,8 +226,8 @@ class Game : public GameServices, public EngineObject {
   void SetCursorKind(int kind);
   void DeleteCursors();
 
-  // In-game movies (GameMovies.cpp). A movie counts as playing from its opening, so that the
-  // fade before it already runs as the movie's frame.
+  // In-game movies. A movie counts as playing from its opening, so that the fade before it
+  // already runs as the movie's frame.
   bool CutscenePlaying() const;
   bool CutsceneOpened() const;
   // Places and starts the opened movie.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "SinkStream.h"
 #include "SubtitleRecorder.h"
 #include "TextStream.h"
 #include "WorldTestKit.h"
@@ -142,7 +143,7 @@ TEST_F(Narrations, AListDeletedWhileItsNotificationIsPendingIsNeverTold) {
 
 TEST_F(Narrations, TheSaveBlockHoldsEachNameWithItsNulAndFlag) {
   list_->At(1).played = true;
-  WrittenStream out;
+  SinkStream out;
   ASSERT_TRUE(list_->Save(out));
   const std::string expected = std::string("\x04\0\0\0", 4) + std::string("\x05\0Desk\0\0", 8) +
                                std::string("\x06\0Shelf\0\x01", 9) +

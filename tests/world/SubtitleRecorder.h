@@ -1,6 +1,6 @@
 #pragma once
 // A game that records what reaches its subtitle service, published as g_game while it lives,
-// a stream that collects what is written to it, and a sound manager of scripted sounds.
+// and a sound manager of scripted sounds.
 
 #include <cstdio>
 #include <string>
@@ -10,7 +10,6 @@
 #include "audio/MpegSource.h"
 #include "audio/SoundManager.h"
 #include "core/IniFile.h"
-#include "core/Stream.h"
 #include "world/Game.h"
 
 class SubtitleRecorder : public Game {
@@ -33,21 +32,6 @@ class SubtitleRecorder : public Game {
     return out;
   }
   std::vector<std::string> events;
-};
-
-class WrittenStream : public Stream {
- public:
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void*, int) override { return 0; }
-  int Write(const void* buffer, int count) override {
-    bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
-    return count;
-  }
-  int Tell() override { return static_cast<int>(bytes.size()); }
-  int Size() override { return static_cast<int>(bytes.size()); }
-  int Seek(int, int) override { return 0; }
-  std::string bytes;
 };
 
 // A sound manager on the manual mixer output whose sounds are test patterns: a name ending in
