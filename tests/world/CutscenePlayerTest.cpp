@@ -280,6 +280,8 @@ TEST_F(Cutscenes, SubtitleFilesAndNoteKeysComeFromTheMovieName) {
 class WideCutscene : public CutscenePlayer {
  public:
   explicit WideCutscene(ManualClock& clock) : clock_(clock) {}
+  // The movie goes before the sound it plays on.
+  ~WideCutscene() override { Close(); }
   movietest::FakeSound sound;
 
  protected:
