@@ -10,6 +10,7 @@
 #include "core/Xml.h"
 #include "platform/AsciiCase.h"
 #include "world/GameServices.h"
+#include "world/ScriptPieces.h"
 
 NarrationList* g_narrations = nullptr;
 
@@ -184,4 +185,16 @@ bool NarrationList::LoadState(Stream& stream) {
 void NarrationList::Notify(void* /*userData*/) {
   subtitleShown_ = false;
   if (g_game != nullptr) g_game->HideSubtitle();
+}
+
+bool IsNarrationPlaying() { return g_narrations != nullptr && g_narrations->IsPlaying(); }
+
+float PlayNarration(const char* name, bool force) {
+  return g_narrations != nullptr ? g_narrations->Play(name, force) : 0.0f;
+}
+
+bool FindNarrationPlayed(const char* name, bool& played) {
+  const Narration* narration = g_narrations != nullptr ? g_narrations->Find(name) : nullptr;
+  played = narration != nullptr && narration->played;
+  return narration != nullptr;
 }

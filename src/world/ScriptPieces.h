@@ -28,7 +28,7 @@ void CombineHeldItemWith(const char* ingredient, const char* out);
 // The held item back into the first free slot.
 void PutBackHeldItem();
 
-// The current level's narrations (NarrationListSeam.cpp).
+// The current level's narrations (NarrationList.cpp).
 bool IsNarrationPlaying();
 // Seconds the narration lasts; 0 when nothing was started.
 float PlayNarration(const char* name, bool force);

@@ -7,6 +7,7 @@
 #include "SubtitleRecorder.h"
 #include "WorldTestKit.h"
 #include "world/NarrationList.h"
+#include "world/ScriptPieces.h"
 
 namespace {
 
@@ -46,6 +47,18 @@ TEST_F(GameNarrations, TheCurrentLevelsNarrationsAnswerByNameAndFollowTheLanguag
   EXPECT_EQ(game.SetNarrationPlayed("Desk", false), &desk);
   EXPECT_FALSE(desk.played);
   EXPECT_EQ(game.SetNarrationPlayed("Shelf", true), nullptr);
+
+  // What scripts see of the published list.
+  bool played = true;
+  EXPECT_TRUE(FindNarrationPlayed("desk", played));
+  EXPECT_FALSE(played);
+  desk.played = true;
+  EXPECT_TRUE(FindNarrationPlayed("Desk", played));
+  EXPECT_TRUE(played);
+  EXPECT_FALSE(FindNarrationPlayed("Shelf", played));
+  EXPECT_FALSE(played);
+  EXPECT_EQ(PlayNarration("Desk", true), 0.0f) << "a single narration already played";
+  EXPECT_FALSE(IsNarrationPlaying());
 
   std::snprintf(g_config->subtitle, sizeof(g_config->subtitle), "%s", "de");
   game.ReloadTexts();
