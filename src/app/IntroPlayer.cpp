@@ -18,9 +18,6 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 constexpr int kLeftButton = 1;
 constexpr int kEscape = 27;
-// The publisher's logo is made at this size and shown stretched across the screen's middle.
-constexpr int kWideLogoWidth = 600;
-constexpr int kWideLogoHeight = 300;
 
 const char* const kMovieNames[] = {"publisher.kmv", "studio.kmv", "Vorn.kmv"};
 
@@ -76,15 +73,7 @@ bool IntroPlayer::Start() {
 void IntroPlayer::Layout() {
   if (player_ == nullptr) return;
   player_->Start(false, true);
-  const int width = player_->Width();
-  const int height = player_->Height();
-  if (width == kWideLogoWidth && height == kWideLogoHeight) {
-    player_->SetDisplaySize(static_cast<float>(kScreenWidth), 400.0f);
-    player_->SetPosition(0.0f, 100.0f);
-  } else {
-    player_->SetPosition(static_cast<float>((kScreenWidth - width) / 2),
-                         static_cast<float>((kScreenHeight - height) / 2));
-  }
+  PlaceOnScreen(*player_);
 }
 
 void IntroPlayer::Update() {

@@ -342,3 +342,19 @@ int MoviePlayer::Run(int /*argument*/) {
   for (ByteBuffer& block : blocks_) block.Free();
   return 0;
 }
+
+void PlaceOnScreen(MoviePlayer& player) {
+  constexpr int kScreenWidth = 800;
+  constexpr int kScreenHeight = 600;
+  constexpr int kWideWidth = 600;
+  constexpr int kWideHeight = 300;
+  const int width = player.Width();
+  const int height = player.Height();
+  if (width == kWideWidth && height == kWideHeight) {
+    player.SetDisplaySize(static_cast<float>(kScreenWidth), 400.0f);
+    player.SetPosition(0.0f, 100.0f);
+  } else {
+    player.SetPosition(static_cast<float>((kScreenWidth - width) / 2),
+                       static_cast<float>((kScreenHeight - height) / 2));
+  }
+}

@@ -119,3 +119,7 @@ class MoviePlayer : public WorkerThread {
   bool videoRunning_ = false;
   std::atomic<bool> stopRequest_{false};
 };
+
+// Where full-screen movies (the logos, cutscenes) go on the 800 x 600 screen: a 600 x 300 movie
+// is stretched to 800 x 400 at (0, 100), any other size is centred unscaled.
+void PlaceOnScreen(MoviePlayer& player);

@@ -10,13 +10,8 @@
 
 namespace {
 
-constexpr int kScreenWidth = 800;
-constexpr int kScreenHeight = 600;
 constexpr int kLeftButton = 1;
 constexpr int kEscape = 27;
-// Wide movies are made at this size and shown stretched across the screen's middle.
-constexpr int kWideWidth = 600;
-constexpr int kWideHeight = 300;
 constexpr size_t kExtensionLength = 4;
 
 std::string RootFolder() {
@@ -93,15 +88,7 @@ void CutscenePlayer::Start() {
   if (player_ == nullptr) return;
   player_->Start(false, true);
   started_ = true;
-  const int width = player_->Width();
-  const int height = player_->Height();
-  if (width == kWideWidth && height == kWideHeight) {
-    player_->SetDisplaySize(static_cast<float>(kScreenWidth), 400.0f);
-    player_->SetPosition(0.0f, 100.0f);
-  } else {
-    player_->SetPosition(static_cast<float>((kScreenWidth - width) / 2),
-                         static_cast<float>((kScreenHeight - height) / 2));
-  }
+  PlaceOnScreen(*player_);
 }
 
 bool CutscenePlayer::Play(const char* name, SoundCallback* callback, void* data) {
