@@ -177,3 +177,12 @@ bool ReadVec4Attribute(XmlElement element, const char* name, float& x, float& y,
   for (int i = 0; i < n; ++i) *outs[i] = static_cast<float>(v[i]);
   return true;
 }
+
+int XmlChildNodeCount(XmlElement element) {
+  if (!element) return 0;
+  int count = 0;
+  for (const TiXmlNode* node = element.Get()->FirstChild(); node; node = node->NextSibling()) {
+    ++count;
+  }
+  return count;
+}

@@ -41,6 +41,9 @@ bool LoadXmlDocument(Stream& stream, TiXmlDocument& document);
 // over. Null when the document holds no element.
 XmlElement XmlDocumentRoot(const TiXmlDocument& document);
 
+// Every child node of the element: elements, comments and text alike; 0 for a null handle.
+int XmlChildNodeCount(XmlElement element);
+
 // The attribute's value; "" when it is written empty; null when it or the element is missing.
 const char* ElementAttribute(XmlElement element, const char* name);
 bool HasAttribute(XmlElement element, const char* name);

@@ -60,7 +60,7 @@ class CutscenePlayer : public EngineObject {
 
  protected:
   virtual MoviePlayer* NewPlayer(Sound* sound, bool lowQuality);
-  // Notebook::UnlockBySubtitle (key, 1) (NotebookSeam.cpp until the notebook exists).
+  // Notebook::UnlockBySubtitle (key, 1), defined beside the notebook (Notebook.cpp).
   virtual void UnlockNote(const char* key);
 
  private:

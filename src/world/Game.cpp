@@ -13,6 +13,8 @@
 #include "core/GameClock.h"
 #include "platform/AsciiCase.h"
 #include "platform/Paths.h"
+#include "world/GlobalDocs.h"
+#include "world/Notebook.h"
 #include "world/SaveFiles.h"
 #include "world/ScriptCallback.h"
 #include "world/ScriptTimerList.h"
@@ -84,7 +86,7 @@ bool Game::Init(const char* /*gameFile*/) {
     levels_[i].Load(language);
   }
   ReadStartLevelIndex();
-  LoadMessages();
+  messages_.Load();
   const std::string save = platform::ToOsPath(platform::ProgramFolder() + "Data\\Save");
   platform::CreateDirectories(save, false);
   platform::InvalidatePathCache();
@@ -321,8 +323,8 @@ bool Game::StartMovie(const char* name, bool fade, SoundCallback* callback, void
 
 void Game::ShowMessageBox(int messageId, int kind, int askerTag) {
   PushScreen(kMenuSet, kind == 1 ? "msg_ok" : "msg_okcancel");
-  SendCurrentMessage(kMenuSet, kBoxCaption, 0, MessageCaption(messageId));
-  SendCurrentMessage(kMenuSet, kBoxText, 0, GetMessage(messageId));
+  SendCurrentMessage(kMenuSet, kBoxCaption, 0, messages_.Caption(messageId));
+  SendCurrentMessage(kMenuSet, kBoxText, 0, messages_.Text(messageId));
   SendCurrentMessage(kMenuSet, kBoxAsker, askerTag, nullptr);
 }
 
@@ -347,6 +349,35 @@ void Game::ReloadTexts() {
     levels_[i].ReloadSimpleDialogueTexts();
     levels_[i].ReloadItemTips();
   }
+  if (g_notebook != nullptr) g_notebook->LoadTexts();
+}
+
+const char* Game::GetMessage(int id) { return messages_.Text(id); }
+
+void Game::AddDocument(const char* name) {
+  if (currentLevel_ == nullptr || g_globalDocs == nullptr || name == nullptr) return;
+  g_globalDocs->Add(currentLevel_->Folder(), name);
+}
+
+void Game::CreateDocuments() {
+  DeleteDocuments();
+  g_globalDocs = new GlobalDocs;
+}
+
+void Game::DeleteDocuments() {
+  delete g_globalDocs;
+  g_globalDocs = nullptr;
+}
+
+void Game::CreateNotebook(const char* firstLevelFolder) {
+  DeleteNotebook();
+  g_notebook = new Notebook;
+  g_notebook->Load(firstLevelFolder);
+}
+
+void Game::DeleteNotebook() {
+  delete g_notebook;
+  g_notebook = nullptr;
 }
 
 Narration* Game::SetNarrationPlayed(const char* name, bool played) {

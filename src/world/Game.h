@@ -16,6 +16,7 @@
 #include "world/GameGui.h"
 #include "world/GameServices.h"
 #include "world/Level.h"
+#include "world/MessageTable.h"
 
 class GameCursors;
 class Scene;
@@ -170,6 +171,7 @@ class Game : public GameServices, public EngineObject {
   Level* CurrentLevel() const { return currentLevel_; }
   SoundChannel* InterfaceMusic() const { return interfaceMusic_; }
   CutscenePlayer& Cutscene() { return cutscene_; }
+  const MessageTable& Messages() const { return messages_; }
 
  private:
   using ScreenSet = GameScreenSet;
@@ -242,13 +244,10 @@ class Game : public GameServices, public EngineObject {
   // True when the intro has just ended.
   bool UpdateIntro();
 
-  // Messages and collected documents (DocumentsSeam.cpp).
-  void LoadMessages();
+  // The collected documents and the notebook, published for the whole game.
   void CreateDocuments();
-  const char* MessageCaption(int id);
   void DeleteDocuments();
-
-  // The notebook (NotebookSeam.cpp).
+  // The notes of the first level's notebook files.
   void CreateNotebook(const char* firstLevelFolder);
   void DeleteNotebook();
 
@@ -291,4 +290,5 @@ class Game : public GameServices, public EngineObject {
   GameGui* gui_ = nullptr;
   GameCursors* cursors_ = nullptr;
   CutscenePlayer cutscene_;
+  MessageTable messages_;
 };

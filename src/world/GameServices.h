@@ -185,7 +185,7 @@ class GameServices {
   // The menus' music, looped.
   virtual void PlayInterfaceMusic() = 0;
   virtual void StopInterfaceMusic() = 0;
-  // The text of messages.xml's entry; null when no entry has the id.
+  // The text of messages.xml's entry; "" (never null) when no entry of that id has one.
   virtual const char* GetMessage(int id) = 0;
   // A topic dialogue is running.
   virtual bool IsDialogueActive() = 0;

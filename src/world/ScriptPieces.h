@@ -35,5 +35,5 @@ float PlayNarration(const char* name, bool force);
 // False when no narration has the name; else `played` is its played flag.
 bool FindNarrationPlayed(const char* name, bool& played);
 
-// The notebook (NotebookSeam.cpp): the note of that id becomes readable.
+// The notebook (Notebook.cpp): every note of that id becomes readable, with the value 1.
 void UnlockNoteById(const char* note);
