@@ -34,7 +34,9 @@
 #include "world/ActionList.h"
 #include "world/FunctionTable.h"
 #include "world/Game.h"
+#include "world/GlobalDocs.h"
 #include "world/NarrationList.h"
+#include "world/Notebook.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
 
@@ -59,14 +61,18 @@ class SampleGame : public ProgramFolderTest {
     InvalidatePathCache();
   }
 
-  // The shell's data start-up: the file system with the system package, the languages and
-  // the episode.
+  // The shell's data start-up: the file system with the system package and the one of the
+  // language, the languages and the episode.
   void StartData(const char* subtitle) {
     g_config = new Config;
     g_FileSystem = CreateFileSystem("Data");
     g_FileSystem->Mount("System\\system.kfl");
     g_config->LoadLanguages();
     std::snprintf(g_config->subtitle, sizeof(g_config->subtitle), "%s", subtitle);
+    if (IsPackageLanguage(g_config->ContentLanguage())) {
+      g_FileSystem->Mount(
+          (std::string("System\\system_") + g_config->ContentLanguage() + ".kfl").c_str());
+    }
     g_episodeInfo = new EpisodeInfo;
     g_episodeInfo->Init();
     InstallGameScreens();
@@ -119,6 +125,50 @@ TEST_F(SampleGame, StartUpReadsLevel03sScenesWithTheNamesOfTheLanguage) {
       EXPECT_STREQ(level->Scene(1).path, "scene_02");
       EXPECT_STREQ(level->Scene(1).name, c.second);
       EXPECT_TRUE(std::filesystem::is_directory(dir_.File("Data/Save")));
+    }
+    StopData();
+  }
+}
+
+TEST_F(SampleGame, MessagesNotesAndTheDesksLetterComeInTheLanguageOfTheSubtitles) {
+  struct Case {
+    const char* subtitle;
+    const char* march;
+    const char* date;
+    const char* title;
+    const char* letterNote;
+  };
+  const Case cases[] = {
+      {"none", "March", "d m y", "The keeper's letter",
+       "The keeper wrote: \"Do not wind the clock after dark.\""},
+      {"de", "M\xC3\xA4rz", "d. m y", "Der Brief des H\xC3\xBCters",
+       "Der H\xC3\xBCter schrieb: \"Zieh die Uhr nach Einbruch der Nacht nicht auf.\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subtitle);
+    StartData(c.subtitle);
+    {
+      Game game;
+      ASSERT_TRUE(game.Init("game.xml"));
+      EXPECT_STREQ(game.GetMessage(8), c.march);
+      EXPECT_STREQ(game.GetMessage(18), c.date);
+      EXPECT_STRNE(game.GetMessage(0), "");
+      ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+      // What the desk's hotspot runs: take_docu letter and reg_note letter.
+      game.AddDocument("letter");
+      ASSERT_NE(g_notebook, nullptr);
+      ASSERT_EQ(g_notebook->NoteCount(), 3);
+      EXPECT_STREQ(g_notebook->NoteAt(2).id, "clock");
+      EXPECT_STREQ(g_notebook->NoteAt(2).subtitle, "Movie\\clock");
+      g_notebook->UnlockById("letter", 1);
+      ASSERT_NE(g_globalDocs, nullptr);
+      ASSERT_EQ(g_globalDocs->Count(), 1);
+      EXPECT_STREQ((*g_globalDocs)[0].title, c.title);
+      PackStream page;
+      EXPECT_TRUE(page.Open("level_03\\Globals\\letter.kim", kStreamRead)) << "its page";
+      ASSERT_EQ(g_notebook->UnlockedCount(), 1);
+      EXPECT_STREQ(g_notebook->UnlockedNote(0).id, "letter");
+      EXPECT_STREQ(g_notebook->UnlockedNote(0).text, c.letterNote);
     }
     StopData();
   }
