@@ -1,0 +1,26 @@
+// messages.xml: any bytes read without a fault, and every id answers a text, never null.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "MemoryStream.h"
+#include "world/MessageTable.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MessageTable table;
+  MemoryStream file(std::string(reinterpret_cast<const char*>(data), size));
+  table.Load(file);
+  for (int id = -1; id <= table.Count(); ++id) {
+    Check(table.Text(id) != nullptr && table.Caption(id) != nullptr);
+  }
+  return 0;
+}
