@@ -154,21 +154,36 @@ TEST_F(SampleGame, MessagesNotesAndTheDesksLetterComeInTheLanguageOfTheSubtitles
       EXPECT_STREQ(game.GetMessage(18), c.date);
       EXPECT_STRNE(game.GetMessage(0), "");
       ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
-      // What the desk's hotspot runs: take_docu letter and reg_note letter.
-      game.AddDocument("letter");
       ASSERT_NE(g_notebook, nullptr);
       ASSERT_EQ(g_notebook->NoteCount(), 3);
       EXPECT_STREQ(g_notebook->NoteAt(2).id, "clock");
       EXPECT_STREQ(g_notebook->NoteAt(2).subtitle, "Movie\\clock");
-      g_notebook->UnlockById("letter", 1);
+      // The desk's entry and its hotspot's commands, run by the script executor on a node
+      // that stands in for the desk, which cannot load yet.
+      TextStream script(
+          "<s><entry><cmd name=\"reg_note\" note=\"arrival\"/></entry>"
+          "<hotspot><cmd name=\"take_docu\" doc=\"letter\"/><cmd name=\"reg_note\" "
+          "note=\"letter\"/><cmd name=\"show_docu\" doc=\"letter\"/></hotspot></s>");
+      TiXmlDocument document;
+      ASSERT_TRUE(LoadXmlDocument(script, document));
+      ActionList entry;
+      ParseActionList(entry, XmlDocumentRoot(document).FirstChild("entry"));
+      ActionList hotspot;
+      ParseActionList(hotspot, XmlDocumentRoot(document).FirstChild("hotspot"));
+      TestNode desk("desk");
+      ExecuteActions(&desk, entry);
+      ExecuteActions(&desk, hotspot);
+      ExecuteActions(&desk, hotspot);
       ASSERT_NE(g_globalDocs, nullptr);
       ASSERT_EQ(g_globalDocs->Count(), 1);
       EXPECT_STREQ((*g_globalDocs)[0].title, c.title);
       PackStream page;
       EXPECT_TRUE(page.Open("level_03\\Globals\\letter.kim", kStreamRead)) << "its page";
-      ASSERT_EQ(g_notebook->UnlockedCount(), 1);
-      EXPECT_STREQ(g_notebook->UnlockedNote(0).id, "letter");
-      EXPECT_STREQ(g_notebook->UnlockedNote(0).text, c.letterNote);
+      ASSERT_EQ(g_notebook->UnlockedCount(), 2);
+      EXPECT_STREQ(g_notebook->UnlockedNote(0).id, "arrival");
+      EXPECT_STREQ(g_notebook->UnlockedNote(1).id, "letter");
+      EXPECT_EQ(g_notebook->UnlockedValue(1), 1);
+      EXPECT_STREQ(g_notebook->UnlockedNote(1).text, c.letterNote);
     }
     StopData();
   }
