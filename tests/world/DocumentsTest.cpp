@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KflFixture.h"
+#include "SaveBlockBytes.h"
 #include "SinkStream.h"
 #include "TextStream.h"
 #include "WorldTestKit.h"
@@ -17,20 +18,6 @@
 #include "world/Notebook.h"
 
 namespace {
-
-std::string U32(uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-  return s;
-}
-
-std::string SaveString(const std::string& text) {
-  const size_t length = text.size() + 1;
-  std::string s;
-  s += static_cast<char>(length & 0xFF);
-  s += static_cast<char>(length >> 8);
-  return s + text + '\0';
-}
 
 std::string Entry(const std::string& folder, const std::string& name) {
   return SaveString(folder) + SaveString(name);

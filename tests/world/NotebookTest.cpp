@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SaveBlockBytes.h"
 #include "SinkStream.h"
 #include "TextStream.h"
 #include "WorldTestKit.h"
@@ -22,20 +23,6 @@ const char* const kNotes =
     "<note id=\"Clock\" subtitle=\"Movie\\clock\"/>"
     "<note id=\"letter\" subtitle=\"Speech\\letter2\"/>"
     "</notebook>";
-
-std::string U32(uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-  return s;
-}
-
-std::string SaveString(const std::string& text) {
-  const size_t length = text.size() + 1;
-  std::string s;
-  s += static_cast<char>(length & 0xFF);
-  s += static_cast<char>(length >> 8);
-  return s + text + '\0';
-}
 
 std::vector<std::string> UnlockedIds(const Notebook& notebook) {
   std::vector<std::string> ids;
