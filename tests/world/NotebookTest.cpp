@@ -8,9 +8,13 @@
 
 #include "SaveBlockBytes.h"
 #include "SinkStream.h"
+#include "TestNode.h"
 #include "TextStream.h"
 #include "WorldTestKit.h"
+#include "world/ActionList.h"
+#include "world/Game.h"
 #include "world/Notebook.h"
+#include "world/ScriptExecutor.h"
 
 namespace {
 
@@ -153,6 +157,22 @@ TEST_F(NotebookFiles, WithoutNotebookXmlThereAreNoNotesAndNothingUnlocks) {
   EXPECT_EQ(notebook.NoteCount(), 0);
   notebook.UnlockById("arrival", 1);
   EXPECT_EQ(notebook.UnlockedCount(), 0);
+}
+
+TEST_F(NotebookFiles, RegNoteUnlocksTheGamesNotebookWithTheValue1) {
+  WriteData("level_03/notebook.xml", kNotes);
+  Game game;
+  ASSERT_TRUE(game.Init("game.xml"));
+  ASSERT_NE(g_notebook, nullptr);
+  TextStream xml("<s><cmd name=\"reg_note\" note=\"Letter\"/><cmd name=\"reg_note\"/></s>");
+  TiXmlDocument document;
+  ASSERT_TRUE(LoadXmlDocument(xml, document));
+  ActionList list;
+  ParseActionList(list, XmlDocumentRoot(document));
+  TestNode node;
+  ExecuteActions(&node, list);
+  ExecuteActions(&node, list);
+  EXPECT_EQ(UnlockedIds(*g_notebook), (Ids{"letter:=1", "letter:Speech\\letter2=1"}));
 }
 
 TEST(NotebookBlock, SavesTheMarkerCountAndEachEntryInUnlockOrder) {

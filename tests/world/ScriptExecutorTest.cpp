@@ -183,7 +183,7 @@ TEST_F(ScriptExecutor, EachCommandMakesTheCallItStandsFor) {
       {"<cmd name='debug_text' text='hello'/>", {}, nullptr, 0},
       {"<cmd name='debug_variable' var='a'/>", {}, nullptr, 0},
       {"<cmd name='ambient_fx' id='all' active='false'/>", {}, "scenes", 0},
-      {"<cmd name='reg_note' note='n7'/>", {}, "the notebook", 0},
+      {"<cmd name='reg_note' note='n7'/>", {}, nullptr, 0},
       {"<cmd name='clock_on' cback='tick'/>", {"ShowClock()", "PauseMusic()"}, nullptr, 0},
       {"<cmd name='clock_off'/>", {"HideClock()", "ResumeMusic()"}, nullptr, 0},
       {"<cmd name='change_item' dst_item='key' src_item='bent_key'/>", {},
