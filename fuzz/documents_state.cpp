@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check(docs.Count() <= GlobalDocs::kCapacity);
   for (int i = 0; i < docs.Count(); ++i) {
-    Check(std::strchr(docs[i].folder, '\\') == nullptr && std::strchr(docs[i].folder, '/') == nullptr);
+    Check(std::strpbrk(docs[i].folder, "\\/") == nullptr);
     Check(std::strstr(docs[i].name, "..") == nullptr && docs[i].name[0] != '\\');
     Check(std::strcmp(docs[i].title, "Unknown") == 0);  // no file system: no file
   }
