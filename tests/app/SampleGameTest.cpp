@@ -451,8 +451,8 @@ struct ToldOnce : SoundCallback {
 };
 
 // The clock cutscene through the adventure frame on the GL device: its German lines in order on
-// the movie clock, its callback once at the end, and the game clock running again; Escape ends
-// it early the same way.
+// the movie clock, its callback once at the end, its note unlocked and the game clock running
+// again; Escape ends it early the same way.
 TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) {
   if (!VideoAvailable()) GTEST_SKIP() << "no display";
   StartData("de");
@@ -470,6 +470,8 @@ TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) 
     for (const int escapeFrame : {-1, 15}) {
       SCOPED_TRACE(escapeFrame);
       game.events.clear();
+      ASSERT_NE(g_notebook, nullptr);
+      g_notebook->Reset();
       ToldOnce callback;
       int data = 0;
       g_gameClock->Pause();
@@ -489,6 +491,11 @@ TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) 
       EXPECT_FALSE(game.IsMoviePlaying());
       EXPECT_EQ(callback.told, std::vector<void*>{&data});
       EXPECT_FALSE(g_gameClock->IsPaused());
+      // Seen to its end or skipped, the movie unlocks its note "clock".
+      ASSERT_EQ(g_notebook->UnlockedCount(), 1);
+      EXPECT_STREQ(g_notebook->UnlockedNote(0).id, "clock");
+      EXPECT_STREQ(g_notebook->UnlockedNote(0).text,
+                   "Die Uhr der Halle schlug, obwohl niemand sie aufgezogen hatte.");
       if (escapeFrame < 0) {
         EXPECT_GT(frames, 60);
         EXPECT_EQ(game.Take(),

@@ -17,6 +17,7 @@
 #include "core/Math.h"
 #include "platform/Window.h"
 #include "world/CutscenePlayer.h"
+#include "world/Notebook.h"
 
 namespace {
 
@@ -193,6 +194,38 @@ TEST_F(Cutscenes, EachEndingClosesUnlocksAndTellsOnce) {
     EXPECT_EQ(callback_.told.size(), 1u);
     EXPECT_EQ(player_.unlocked.size(), 1u);
   }
+}
+
+// The movie's note key reaches the game's notebook, which unlocks every note of that key once.
+TEST_F(Cutscenes, TheEndOfAMovieUnlocksTheNotesOfItsKeyInTheNotebook) {
+  class RealNotebookCutscenes : public CutscenePlayer {
+   public:
+    FakeMovieLog log;
+
+   protected:
+    MoviePlayer* NewPlayer(Sound*, bool) override { return new FakeMovie(log, true); }
+  } player;
+  player.SetFolder("level_03");
+  Notebook notebook;
+  TextStream notes(
+      "<notebook><note id=\"arrival\" subtitle=\"\"/><note id=\"clock\" "
+      "subtitle=\"MOVIE\\clock\"/></notebook>");
+  notebook.Load(notes, "level_03");
+  g_notebook = &notebook;
+  ASSERT_TRUE(player.Play("clock.kmv", &callback_, &data_));
+  input_.chars = {27};  // skipped
+  EXPECT_TRUE(player.Update());
+  ASSERT_EQ(notebook.UnlockedCount(), 1);
+  EXPECT_STREQ(notebook.UnlockedNote(0).id, "clock");
+  EXPECT_EQ(notebook.UnlockedValue(0), 1);
+  ASSERT_TRUE(player.Play("clock.kmv", &callback_, &data_));
+  player.End();  // ended from outside, seen once more: nothing new
+  EXPECT_EQ(notebook.UnlockedCount(), 1);
+  notebook.Reset();
+  ASSERT_TRUE(player.Play("clock.kmv", &callback_, &data_));
+  player.End();
+  EXPECT_EQ(notebook.UnlockedCount(), 1);
+  g_notebook = nullptr;
 }
 
 TEST_F(Cutscenes, AMovieThatDoesNotOpenTellsAtOnceAndStartsNothing) {
