@@ -109,7 +109,7 @@ Control* ContainerControl::ChildById(int id) const {
   return nullptr;
 }
 
-int ContainerControl::SendToChild(int id, int code, int a, int b) {
+int ContainerControl::SendToChild(int id, int code, int a, intptr_t b) {
   Control* child = ChildById(id);
   return child != nullptr ? child->Command(code, a, b) : 0;
 }

@@ -46,7 +46,7 @@ class ContainerControl : public Control, public Controller {
   Control* ChildAt(int x, int y) const;
   Control* ChildById(int id) const;
   // The child's answer; 0 when no child has the id.
-  int SendToChild(int id, int code, int a, int b);
+  int SendToChild(int id, int code, int a, intptr_t b);
 
   int ChildCount() const { return count_; }
   int ChildCapacity() const { return capacity_; }

@@ -5,6 +5,8 @@
 // draw itself. Rectangles hold right = left + width and bottom = top + height, and hit tests
 // take both edges in.
 
+#include <cstdint>
+
 #include "core/MemoryManager.h"
 #include "core/Xml.h"
 
@@ -22,8 +24,9 @@ class Control : public EngineObject {
 
   // The kind's own attributes and children; `folder` ends with a backslash.
   virtual void Load(XmlElement /*element*/, const char* /*folder*/) {}
-  // A widget message from the controller or game code.
-  virtual int Command(int /*code*/, int /*a*/, int /*b*/) { return 0; }
+  // A widget message from the controller or game code; b is a number or, for the kinds whose
+  // command takes text or a record, a pointer.
+  virtual int Command(int /*code*/, int /*a*/, intptr_t /*b*/) { return 0; }
   // The screen opens: load images, reset what lasts only while it is shown.
   virtual void Activate() {}
   // The screen closes: release images; the rest of the state stays.

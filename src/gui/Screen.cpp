@@ -390,7 +390,7 @@ void Screen::EnableControl(int id, bool enabled) {
   if (Control* control = FindControl(id)) control->enabled = enabled;
 }
 
-int Screen::SendControlMessage(int id, int code, int a, int b) {
+int Screen::SendControlMessage(int id, int code, int a, intptr_t b) {
   Control* control = FindControl(id);
   return control != nullptr ? control->Command(code, a, b) : 0;
 }

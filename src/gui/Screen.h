@@ -88,7 +88,7 @@ class Screen : public ScreenServices, public ControlHost, public EngineObject {
   void ShowGroup(int group, bool visible) override;
   void ShowIdRange(int first, int last, bool visible) override;
   void EnableControl(int id, bool enabled) override;
-  int SendControlMessage(int id, int code, int a, int b) override;
+  int SendControlMessage(int id, int code, int a, intptr_t b) override;
   int MessageToPreviousScreen(int code, int a, const void* p) override;
   void MoveGroup(int group, int dx, int dy) override;
   void ResetGroup(int group) override;

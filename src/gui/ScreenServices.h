@@ -3,6 +3,8 @@
 // moving its widgets, sending them commands, opening other screens and drawing hints. Controls
 // are found by the id their controller gave them; "first control" means in file order.
 
+#include <cstdint>
+
 class ScreenServices {
  public:
   virtual ~ScreenServices() = default;
@@ -21,7 +23,7 @@ class ScreenServices {
   virtual void ShowIdRange(int first, int last, bool visible) = 0;
   virtual void EnableControl(int id, bool enabled) = 0;
   // The control's answer; 0 when no control has the id.
-  virtual int SendControlMessage(int id, int code, int a, int b) = 0;
+  virtual int SendControlMessage(int id, int code, int a, intptr_t b) = 0;
   // To the controller of the screen directly beneath; the answers of message boxes travel
   // this way. 0 when nothing is beneath.
   virtual int MessageToPreviousScreen(int code, int a, const void* p) = 0;

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "gui/ButtonControl.h"
+#include "gui/PlaneControl.h"
+#include "gui/StaticControl.h"
+#include "gui/StaticTextControl.h"
+
 namespace {
 
 struct WidgetKind {
@@ -13,8 +18,11 @@ struct WidgetKind {
 
 // Each widget's issue fills in its row.
 const WidgetKind kKinds[] = {
-    {"button", nullptr},     {"static", nullptr},   {"statictext", nullptr},
-    {"plane", nullptr},      {"edit", nullptr},     {"scroll", nullptr},
+    {"button", MakeButtonControl},
+    {"static", MakeStaticControl},
+    {"statictext", MakeStaticTextControl},
+    {"plane", MakePlaneControl},
+    {"edit", nullptr},       {"scroll", nullptr},
     {"listbox", nullptr},    {"textbox", nullptr},  {"checkbox", nullptr},
     {"ascroll", nullptr},    {"aslot", nullptr},    {"aslot2", nullptr},
     {"ainvslot", nullptr},   {"adialogue", nullptr}, {"apin", nullptr},

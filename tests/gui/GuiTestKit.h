@@ -112,7 +112,9 @@ class ProbeControl : public Control {
     ReadStringAttribute(element, "open", open_);
     folder_ = folder;
   }
-  int Command(int code, int a, int b) override { return code * 100 + a + b; }
+  int Command(int code, int a, intptr_t b) override {
+    return code * 100 + a + static_cast<int>(b);
+  }
   void Activate() override { Say("activate"); }
   void Deactivate() override { Say("deactivate"); }
   void Relayout() override { Say("relayout"); }

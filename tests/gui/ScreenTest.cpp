@@ -56,7 +56,7 @@ TEST_F(ScreenFile, WidgetsTakeTheirPlaceFromTheScreenAndTheirCommonAttributes) {
   Screen& screen = LoadScreen(
       "<screen pos=\"100,50\">"
       "<probe id=\"c1\" pos=\"10,20\" size=\"30,40\" group=\"3\" cursor=\"5\" ontop=\"True\"/>"
-      "<probe/><button id=\"c9\"/><unknown id=\"c9\"/>"
+      "<probe/><aclock id=\"c9\"/><unknown id=\"c9\"/>"
       "<probe id=\"New\" hotkey_code=\"65\"/><probe id=\"c2\" hotkey=\"\\n\"/>"
       "<probe id=\"c3\" hotkey_code=\"66\" hotkey=\"\\t\"/>"
       "<probe id=\"c4\" hotkey_code=\"66\" hotkey=\"70\"/></screen>");

@@ -1,0 +1,289 @@
+// The basic widget kinds: buttons with state images, sounds and a deferred click, static
+// pictures, text labels (cut, wrapped, aligned, scrolled up) and flat coloured planes.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../tools/kanpack/KanWriter.h"
+#include "FontTestKit.h"
+#include "core/Xml.h"
+#include "gui/ButtonControl.h"
+#include "gui/Controller.h"
+#include "gui/PlaneControl.h"
+#include "gui/StaticControl.h"
+#include "gui/StaticTextControl.h"
+#include "gui/WidgetKinds.h"
+#include "platform/Clock.h"
+
+namespace {
+
+class Reports : public Controller {
+ public:
+  void OnCommand(int id, int value) override {
+    log.push_back("command " + std::to_string(id) + " " + std::to_string(value));
+  }
+  void PlaySound(int index) override { log.push_back("sound " + std::to_string(index)); }
+  std::vector<std::string> log;
+};
+
+std::string Frames(int count, int width, int height) {
+  KanAnimation a;
+  a.width = width;
+  a.height = height;
+  a.fps = 10;
+  for (int i = 0; i < count; ++i) a.frames.push_back(SolidKim(width, height, 20 * i, 0, 0));
+  return WriteKan(a);
+}
+
+class Widgets : public FontTest {
+ protected:
+  void SetUp() override {
+    platform::SetTimeSource(&time_);
+    FontTest::SetUp();
+    LoadTestFont();
+    data_.Write("gui/up.kim", SolidKim(40, 20, 0, 0, 255));
+    data_.Write("gui/focus.kim", SolidKim(50, 30, 0, 255, 0));
+    data_.Write("gui/disabled.kim", SolidKim(60, 30, 255, 0, 0));
+    data_.Write("gui/press.kan", Frames(5, 32, 24));  // 0.5 s at 10 frames a second
+  }
+  void TearDown() override {
+    widget_.reset();
+    FontTest::TearDown();
+    platform::SetTimeSource(nullptr);
+  }
+  // The widget of that kind, made through the kind table and loaded from the element.
+  template <typename T>
+  T& Make(const char* kind, const std::string& xml, int x = 100, int y = 50, int w = 200,
+          int h = 100) {
+    document_.Clear();
+    document_.Parse(xml.c_str());
+    WidgetMaker make = FindWidgetKind(kind);
+    EXPECT_NE(make, nullptr);
+    widget_.reset(make(x, y, w, h, 7, &reports_));
+    widget_->Load(XmlElement(document_.RootElement()), "gui\\");
+    return static_cast<T&>(*widget_);
+  }
+  int Width(const std::string& text) { return TestFont().TextWidth(text.c_str()); }
+
+  platform::ManualTimeSource time_;
+  Reports reports_;
+  TiXmlDocument document_;
+  std::unique_ptr<Control> widget_;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(Widgets, AButtonWithOnlyADownImageReportsItsClickWhenThePressAnimationEnds) {
+  auto& button = Make<ButtonControl>(
+      "button", "<button><image type=\"DOWN\" src=\"press.kan\"/><sound type=\"down\" id=\"4\"/>"
+                "<sound type=\"up\"/></button>");
+  EXPECT_EQ(button.width, 32);
+  EXPECT_EQ(button.bottom, 50 + 24);
+  EXPECT_EQ(button.Sound(ButtonControl::kUp), -1);
+  button.Activate();
+  EXPECT_EQ(button.Current(), nullptr) << "nothing shows until pressed";
+  button.OnPress();
+  EXPECT_EQ(button.Current(), &button.Image(ButtonControl::kDown));
+  button.OnClick();
+  EXPECT_EQ(reports_.log, (Log{"sound 4"})) << "the click waits for the animation";
+  int reportedAt = -1;
+  for (int ms = 0; ms <= 800 && reportedAt < 0; ms += 50) {
+    button.Draw();
+    if (reports_.log.size() == 2) reportedAt = ms;
+    time_.AdvanceMs(50);
+  }
+  EXPECT_GE(reportedAt, 500);
+  EXPECT_LE(reportedAt, 600);
+  EXPECT_EQ(reports_.log.back(), "command 7 0");
+  button.Deactivate();
+}
+
+TEST_F(Widgets, AButtonFollowsThePointerAndIsDisabledAndEnabledOnce) {
+  auto& button = Make<ButtonControl>(
+      "button",
+      "<button><image type=\"focus\" src=\"focus.kim\"/><image type=\"up\" src=\"up.kim\"/>"
+      "<image type=\"disabled\" src=\"disabled.kim\"/><sound type=\"focus\" id=\"2\"/></button>");
+  EXPECT_EQ(button.width, 40) << "the up image comes first";
+  EXPECT_EQ(button.height, 20);
+  button.Activate();
+  const GuiImage* up = &button.Image(ButtonControl::kUp);
+  const GuiImage* focus = &button.Image(ButtonControl::kFocus);
+  const GuiImage* disabled = &button.Image(ButtonControl::kDisabled);
+  EXPECT_EQ(button.Current(), up);
+  button.OnMouseEnter();
+  EXPECT_EQ(button.Current(), focus);
+  button.OnMouseLeave();
+  EXPECT_EQ(button.Current(), up);
+  button.OnPress();  // no down image: nothing shows and the click is at once
+  EXPECT_EQ(button.Current(), nullptr);
+  button.OnClick();
+  EXPECT_EQ(button.Current(), focus);
+  EXPECT_EQ(reports_.log, (Log{"sound 2", "command 7 1", "command 7 2", "command 7 0"}));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(button.Command(21, 0, 0), 0);
+    EXPECT_FALSE(button.enabled);
+    EXPECT_EQ(button.Current(), disabled);
+  }
+  button.OnMouseEnter();
+  button.Command(20, 0, 0);
+  EXPECT_TRUE(button.enabled);
+  EXPECT_EQ(button.Current(), up);
+  button.OnMouseEnter();
+  button.Command(20, 0, 0);
+  EXPECT_EQ(button.Current(), focus) << "enabling an enabled button changes nothing";
+  button.Command(21, 0, 0);
+  button.Deactivate();
+  button.Activate();
+  EXPECT_TRUE(button.enabled) << "every opening enables it";
+  button.Draw();
+  EXPECT_FALSE(gfx_.draws.empty());
+  button.Deactivate();
+}
+
+TEST_F(Widgets, AStaticTakesItsImagesSizeWhenOpenedAndIsTintedByCommandZero) {
+  auto& picture = Make<StaticControl>(
+      "static", "<static><image src=\"missing.kim\"/><image src=\"focus.kim\"/></static>");
+  picture.Activate();
+  EXPECT_EQ(picture.width, 50);
+  EXPECT_EQ(picture.right, 150);
+  EXPECT_EQ(picture.Command(0, 0, static_cast<intptr_t>(0x80FF0000u)), 0);
+  EXPECT_EQ(picture.Quad().Vertices()[0].color, 0x80FF0000u);
+  picture.Relayout();
+  EXPECT_EQ(picture.Quad().Vertices()[0].color, 0xFFFFFFFFu);
+  picture.Deactivate();
+}
+
+TEST_F(Widgets, StaticTextIsCutOrWrappedWithinItsRectangle) {
+  struct Case {
+    std::string text;
+    std::string fits;  // the control is as wide as this text
+    bool wrap;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"abcdef", "abcd", false, {"abcd"}},
+      {"one two three", "one two", true, {"one two", "three"}},
+      {"one two three", "one two ", true, {"one two", "three"}},
+      {"abcdefgh", "abc", true, {"abc", "defg", "h"}},  // "defg" is as wide as "abc"
+      {"short", "short", true, {"short"}},
+  };
+  for (const Case& c : cases) {
+    const std::string wrap = c.wrap ? " word_wrap=\"TRUE\"" : "";
+    auto& label = Make<StaticTextControl>(
+        "statictext",
+        "<statictext><properties text=\"" + c.text + "\"" + wrap + "/></statictext>", 100, 50,
+        Width(c.fits), 200);
+    ASSERT_EQ(label.LineCount(), static_cast<int>(c.lines.size())) << c.text;
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(label.Line(static_cast<int>(i)).VertexCount(),
+                4 * static_cast<int>(c.lines[i].size()))
+          << c.text << " line " << i;
+      EXPECT_FLOAT_EQ(label.Line(static_cast<int>(i)).Vertices()[0].y,
+                      50.0f + static_cast<float>(i * kTestCellHeight));
+    }
+  }
+}
+
+TEST_F(Widgets, AGlyphWiderThanTheLabelStillTakesOneByteALine) {
+  auto& label = Make<StaticTextControl>(
+      "statictext", "<statictext><properties text=\"abcdefghijklmnopqrstuvwxyz\" "
+                    "word_wrap=\"true\"/></statictext>",
+      0, 0, 2, 1000);
+  ASSERT_EQ(label.LineCount(), StaticTextControl::kMaxLines);
+  for (int i = 0; i < label.LineCount(); ++i) EXPECT_EQ(label.Line(i).VertexCount(), 4);
+  // The rectangle's bottom ends the lines too.
+  auto& low = Make<StaticTextControl>(
+      "statictext", "<statictext><properties text=\"aa bb cc dd\" word_wrap=\"true\"/></statictext>",
+      0, 0, Width("aa"), 2 * kTestCellHeight + 5);
+  EXPECT_EQ(low.LineCount(), 2);
+}
+
+TEST_F(Widgets, StaticTextFromTheFileIsCutTo1023BytesLikeCommandZero) {
+  const std::string text(2000, 'a');
+  auto& label = Make<StaticTextControl>(
+      "statictext", "<statictext><properties text=\"" + text + "\"/></statictext>", 0, 0, 5000);
+  EXPECT_EQ(std::strlen(label.Text()), 1023u);
+  label.Command(0, 0, reinterpret_cast<intptr_t>(text.c_str()));
+  EXPECT_EQ(std::strlen(label.Text()), 1023u);
+}
+
+TEST_F(Widgets, StaticTextAlignmentRotationAndColourComeFromLaterProperties) {
+  const int w = Width("word");
+  const struct {
+    const char* align;
+    int x;
+  } cases[] = {{"left", 100}, {"RIGHT", 100 + 200 - w}, {"Center", 100 + (200 - w) / 2},
+               {"middle", 100}};
+  for (const auto& c : cases) {
+    auto& label = Make<StaticTextControl>(
+        "statictext", std::string("<statictext><properties text=\"word\" rgba=\"255,0,0,51\"/>"
+                                  "<properties align=\"") +
+                          c.align + "\"/></statictext>");
+    EXPECT_FLOAT_EQ(label.Line(0).Vertices()[0].x, static_cast<float>(c.x)) << c.align;
+    EXPECT_FLOAT_EQ(label.Color()[3], 0.2f);
+    EXPECT_EQ(label.Line(0).Vertices()[0].color, 0x33FF0000u);
+  }
+  auto& turned = Make<StaticTextControl>(
+      "statictext", "<statictext><properties text=\"word\" rotate=\"90\"/></statictext>");
+  EXPECT_NEAR(turned.Rotation(), 1.5707963f, 1e-5f);
+  // Command 0 with an alignment; relayout leaves the alignment offsets out.
+  turned.Command(0, StaticTextControl::kRight, reinterpret_cast<intptr_t>("x"));
+  EXPECT_EQ(turned.AlignMode(), StaticTextControl::kRight);
+  turned.Relayout();
+  EXPECT_FLOAT_EQ(turned.Line(0).Vertices()[0].x, 100.0f);
+}
+
+TEST_F(Widgets, StaticTextScrollsUpOneLineASecondAndCentresItsLines) {
+  auto& label = Make<StaticTextControl>(
+      "statictext",
+      "<statictext><properties word_wrap=\"true\"/></statictext>", 100, 50, Width("aa bb"));
+  // Newlines break only a text wider than the label. The file's parser folds newlines in attributes; command 0's text keeps them.
+  label.Command(0, 0, reinterpret_cast<intptr_t>("aa\nbb\ncc\ndd"));
+  ASSERT_EQ(label.LineCount(), 4);
+  EXPECT_EQ(label.Command(2, 0, 0), 4);
+  for (int i = 0; i < 2; ++i) {
+    label.Command(3, 0, 0);
+    time_.AdvanceMs(500);
+    label.Draw();
+    EXPECT_EQ(label.FirstLine(), i) << "half way";
+    // The lines below slide up half a line.
+    EXPECT_FLOAT_EQ(label.Line(i + 1).Vertices()[0].y, 50.0f + kTestCellHeight / 2);
+    time_.AdvanceMs(500);
+    label.Draw();
+  }
+  EXPECT_EQ(label.Command(2, 0, 0), 2);
+  label.OnClick();
+  EXPECT_EQ(reports_.log, (Log{"command 7 0"}));
+  label.Command(4, 0, 0);
+  EXPECT_FLOAT_EQ(label.Line(0).Vertices()[0].y, 50.0f + (100 - 4 * kTestCellHeight) / 2);
+  EXPECT_FLOAT_EQ(label.Line(3).Vertices()[0].y,
+                  50.0f + (100 - 4 * kTestCellHeight) / 2 + 3 * kTestCellHeight);
+}
+
+TEST_F(Widgets, APlaneDrawsItsColourBlendedWhereItWasLoaded) {
+  auto& plane = Make<PlaneControl>("plane", "<plane><color rgba=\"0,0,0,128\"/></plane>", 10, 20,
+                                   30, 40);
+  EXPECT_EQ(plane.Vertices()[3].x, 40.0f);
+  EXPECT_EQ(plane.Vertices()[3].y, 60.0f);
+  plane.MoveFromFile(5, 5);
+  plane.Draw();
+  ASSERT_EQ(gfx_.draws.size(), 1u);
+  const platform::RecordedDraw& draw = gfx_.draws.back();
+  EXPECT_EQ(draw.type, platform::kGfxPrimTriangleStrip);
+  EXPECT_EQ(draw.textureId, 0);
+  ASSERT_EQ(draw.vertices.size(), 4u * sizeof(PlaneControl::Vertex));
+  PlaneControl::Vertex drawn[4];
+  std::memcpy(drawn, draw.vertices.data(), sizeof drawn);
+  EXPECT_EQ(drawn[0].x, 10.0f) << "a moved plane stays where it was loaded";
+  for (const auto& v : drawn) EXPECT_EQ(v.color >> 24, 128u);
+  plane.Command(0, 0, static_cast<intptr_t>(0xFF00FF00u));
+  EXPECT_EQ(plane.Vertices()[2].color, 0xFF00FF00u);
+  auto& bare = Make<PlaneControl>("plane", "<plane/>");
+  EXPECT_EQ(bare.Vertices()[0].x, bare.Vertices()[3].x) << "no colour, no area";
+}
+
+}  // namespace
