@@ -1,10 +1,14 @@
 // Text and cursors drawn on the GL back end and read back: the sample font's lines land pixel
-// for pixel as the writer laid out its cells, and a cursor's hotspot sits on the pointer.
+// for pixel as the writer laid out its cells, the main menu's title label shows centred, and a
+// cursor's hotspot sits on the pointer.
 // Skipped where no display can be opened or the sample Data was not built.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +17,9 @@
 #include "core/PackStream.h"
 #include "core/Xml.h"
 #include "gui/CursorManager.h"
+#include "gui/Control.h"
 #include "gui/FontManager.h"
+#include "gui/WidgetKinds.h"
 #include "gui/TextMesh.h"
 #include "TempDir.h"
 
@@ -127,6 +133,47 @@ TEST_F(GlText, TheSampleFontsLinesShowTheWritersCellsPixelForPixel) {
     EXPECT_GT(lit, 100) << line;
     y += 30;
   }
+  g_fontManager = nullptr;
+}
+
+TEST_F(GlText, TheMainMenusTitleLabelShowsCentredInItsBand) {
+  const std::string data = std::string(VORN_TEST_BINARY_DIR) + "/Data";
+  if (!std::filesystem::exists(data + "/System/system.kfl")) GTEST_SKIP() << "no sample Data";
+  DataFolder folder(data);
+  ASSERT_TRUE(g_FileSystem->Mount("System\\system.kfl"));
+  FontManager fonts;
+  g_fontManager = &fonts;
+  ASSERT_TRUE(fonts.Load("System\\fonts\\fonts.xml"));
+  PackStream stream;
+  ASSERT_TRUE(stream.Open("System\\screens\\main_menu.xml", kStreamRead));
+  TiXmlDocument document;
+  ASSERT_TRUE(LoadXmlDocument(stream, document));
+  const XmlElement element = XmlDocumentRoot(document).FirstChild("statictext");
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(ElementAttribute(element, "pos"), "%d,%d", &x, &y), 2);
+  ASSERT_EQ(std::sscanf(ElementAttribute(element, "size"), "%d,%d", &width, &height), 2);
+  WidgetMaker make = FindWidgetKind(element.Name());
+  ASSERT_NE(make, nullptr);
+  std::unique_ptr<Control> title(make(x, y, width, height, -1, nullptr));
+  title->Load(element, "System\\screens\\");
+  title->Activate();
+  title->Draw();
+  // Lit columns of the band, and nothing lit above or below it.
+  const std::vector<int> band = Reds(0, y, 800, height);
+  int first = 800, last = -1, lit = 0;
+  for (int r = 0; r < height; ++r)
+    for (int c = 0; c < 800; ++c) {
+      if (band[static_cast<size_t>(r) * 800 + c] < 100) continue;
+      first = std::min(first, c);
+      last = std::max(last, c);
+      ++lit;
+    }
+  EXPECT_GT(lit, 200);
+  ASSERT_GE(last, first);
+  EXPECT_NEAR(first, 800 - 1 - last, 8) << "centred";
+  for (int v : Reds(0, y - 10, 800, 10)) ASSERT_LT(v, 40);
+  title->Deactivate();
+  title.reset();
   g_fontManager = nullptr;
 }
 
