@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gui/ButtonControl.h"
+#include "gui/CheckBoxControl.h"
 #include "gui/PlaneControl.h"
 #include "gui/StaticControl.h"
 #include "gui/StaticTextControl.h"
@@ -23,7 +24,7 @@ const WidgetKind kKinds[] = {
     {"statictext", MakeStaticTextControl},
     {"plane", MakePlaneControl},
     {"edit", nullptr},       {"scroll", nullptr},
-    {"listbox", nullptr},    {"textbox", nullptr},  {"checkbox", nullptr},
+    {"listbox", nullptr},    {"textbox", nullptr},  {"checkbox", MakeCheckBoxControl},
     {"ascroll", nullptr},    {"aslot", nullptr},    {"aslot2", nullptr},
     {"ainvslot", nullptr},   {"adialogue", nullptr}, {"apin", nullptr},
     {"atrans", nullptr},     {"awriter", nullptr},  {"aedit", nullptr},

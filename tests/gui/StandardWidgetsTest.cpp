@@ -1,5 +1,6 @@
 // The basic widget kinds: buttons with state images, sounds and a deferred click, static
-// pictures, text labels (cut, wrapped, aligned, scrolled up) and flat coloured planes.
+// pictures, text labels (cut, wrapped, aligned, scrolled up), flat coloured planes and check
+// boxes.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "FontTestKit.h"
 #include "core/Xml.h"
 #include "gui/ButtonControl.h"
+#include "gui/CheckBoxControl.h"
 #include "gui/Controller.h"
 #include "gui/PlaneControl.h"
 #include "gui/StaticControl.h"
@@ -284,6 +286,27 @@ TEST_F(Widgets, APlaneDrawsItsColourBlendedWhereItWasLoaded) {
   EXPECT_EQ(plane.Vertices()[2].color, 0xFF00FF00u);
   auto& bare = Make<PlaneControl>("plane", "<plane/>");
   EXPECT_EQ(bare.Vertices()[0].x, bare.Vertices()[3].x) << "no colour, no area";
+}
+
+TEST_F(Widgets, ACheckBoxFlipsOnEveryClickAndShowsItsMarkOnlyWhenChecked) {
+  auto& box = Make<CheckBoxControl>(
+      "checkbox", "<checkbox><state checked=\"True\"/><image src=\"up.kim\"/></checkbox>");
+  EXPECT_EQ(box.Command(60, 0, 0), 1);
+  box.Activate();
+  EXPECT_EQ(box.width, 40);
+  box.Draw();
+  const size_t drawn = gfx_.draws.size();
+  EXPECT_GT(drawn, 0u);
+  box.OnClick();
+  EXPECT_EQ(box.Command(60, 0, 0), 0);
+  box.Draw();
+  EXPECT_EQ(gfx_.draws.size(), drawn) << "unchecked: no mark";
+  box.OnClick();
+  EXPECT_EQ(box.Command(60, 0, 0), 1);
+  EXPECT_EQ(reports_.log, (Log{"command 7 0", "command 7 0"}));
+  box.Deactivate();
+  auto& plain = Make<CheckBoxControl>("checkbox", "<checkbox><state/></checkbox>");
+  EXPECT_FALSE(plain.Checked());
 }
 
 }  // namespace
