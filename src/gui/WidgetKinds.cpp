@@ -6,6 +6,7 @@
 
 #include "gui/ButtonControl.h"
 #include "gui/CheckBoxControl.h"
+#include "gui/EditControl.h"
 #include "gui/PlaneControl.h"
 #include "gui/StaticControl.h"
 #include "gui/StaticTextControl.h"
@@ -23,7 +24,7 @@ const WidgetKind kKinds[] = {
     {"static", MakeStaticControl},
     {"statictext", MakeStaticTextControl},
     {"plane", MakePlaneControl},
-    {"edit", nullptr},       {"scroll", nullptr},
+    {"edit", MakeEditControl},       {"scroll", nullptr},
     {"listbox", nullptr},    {"textbox", nullptr},  {"checkbox", MakeCheckBoxControl},
     {"ascroll", nullptr},    {"aslot", nullptr},    {"aslot2", nullptr},
     {"ainvslot", nullptr},   {"adialogue", nullptr}, {"apin", nullptr},

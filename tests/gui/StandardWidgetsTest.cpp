@@ -1,6 +1,6 @@
 // The basic widget kinds: buttons with state images, sounds and a deferred click, static
-// pictures, text labels (cut, wrapped, aligned, scrolled up), flat coloured planes and check
-// boxes.
+// pictures, text labels (cut, wrapped, aligned, scrolled up), flat coloured planes, check boxes
+// and one-line edit fields.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "core/Xml.h"
 #include "gui/ButtonControl.h"
 #include "gui/CheckBoxControl.h"
+#include "gui/EditControl.h"
 #include "gui/Controller.h"
 #include "gui/PlaneControl.h"
 #include "gui/StaticControl.h"
@@ -307,6 +308,67 @@ TEST_F(Widgets, ACheckBoxFlipsOnEveryClickAndShowsItsMarkOnlyWhenChecked) {
   box.Deactivate();
   auto& plain = Make<CheckBoxControl>("checkbox", "<checkbox><state/></checkbox>");
   EXPECT_FALSE(plain.Checked());
+}
+
+TEST_F(Widgets, AnEditFieldTakesBytesUpToItsLengthAndTheEditingKeys) {
+  auto& edit = Make<EditControl>(
+      "edit", "<edit><properties len=\"8\" upper=\"TRUE\"/></edit>", 0, 0, 1000, 20);
+  EXPECT_TRUE(edit.focusable);
+  edit.OnChar(8);  // backspace at 0
+  for (const char* p = "abcdefghij"; *p != '\0'; ++p) edit.OnChar(*p);
+  edit.OnChar(13);
+  EXPECT_EQ(edit.Text(), "ABCDEFGH");
+  EXPECT_EQ(edit.Caret(), 8);
+  edit.OnKey(0x2E);  // Delete at the end
+  EXPECT_EQ(edit.Text(), "ABCDEFGH");
+  edit.OnKey(0x24);
+  edit.OnKey(0x27);
+  edit.OnKey(0x2E);
+  EXPECT_EQ(edit.Text(), "ACDEFGH");
+  edit.OnChar(8);
+  EXPECT_EQ(edit.Text(), "CDEFGH");
+  EXPECT_EQ(edit.Caret(), 0);
+  edit.OnKey(0x25);  // Left at 0 stays
+  edit.OnKey(0x23);
+  EXPECT_EQ(edit.Caret(), 6);
+  EXPECT_FLOAT_EQ(edit.CaretX(), static_cast<float>([&] {
+                    int x = 0;
+                    for (char c : std::string("CDEFGH")) x += TestCellWidth(c);
+                    return x;
+                  }()));
+  char out[8];
+  std::memset(out, 'x', sizeof out);
+  edit.Command(12, 4, reinterpret_cast<intptr_t>(out));
+  EXPECT_STREQ(out, "CDEF");
+  edit.Command(11, 0, reinterpret_cast<intptr_t>("0123456789"));
+  EXPECT_EQ(edit.Text(), "01234567");
+  EXPECT_EQ(edit.Caret(), 8);
+}
+
+TEST_F(Widgets, APasswordFieldShowsStarsAndTakesNoKeys) {
+  auto& edit = Make<EditControl>("edit", "<edit><properties password=\"true\"/></edit>", 0, 0,
+                                 1000, 20);
+  for (const char* p = "abc"; *p != '\0'; ++p) edit.OnChar(*p);
+  edit.OnKey(0x24);
+  EXPECT_EQ(edit.Caret(), 3) << "Home is ignored";
+  EXPECT_EQ(edit.Mesh().VertexCount(), 12);
+  EXPECT_EQ(edit.Text(), "abc");
+  // A field too narrow for the text shows the part ending at the caret.
+  auto& narrow = Make<EditControl>("edit", "<edit/>", 0, 0, Width("abc") + 1, 20);
+  for (const char* p = "abcdef"; *p != '\0'; ++p) narrow.OnChar(*p);
+  EXPECT_EQ(narrow.ShownEnd(), 6);
+  EXPECT_LE(TestFont().MeasureText(narrow.Text().c_str() + narrow.ShownStart(),
+                                   narrow.ShownEnd() - narrow.ShownStart()),
+            narrow.width - 1);
+  EXPECT_GT(narrow.ShownStart(), 0);
+}
+
+TEST_F(Widgets, AnEditFieldOfNegativeLengthTakesNothing) {
+  auto& edit = Make<EditControl>("edit", "<edit><properties len=\"-3\"/></edit>");
+  EXPECT_EQ(edit.MaxLength(), 0);
+  edit.OnChar('a');
+  edit.Command(11, 0, reinterpret_cast<intptr_t>("abc"));
+  EXPECT_EQ(edit.Text(), "");
 }
 
 }  // namespace
