@@ -34,6 +34,15 @@ void ButtonControl::Load(XmlElement element, const char* folder) {
     ReadIntAttribute(child, "id", sound);
     sounds_[state] = sound;
   }
+  FitFirstImage();
+}
+
+void ButtonControl::LoadStateImage(int state, const char* file, const char* folder) {
+  images_[state].Load(file, folder);
+  FitFirstImage();
+}
+
+void ButtonControl::FitFirstImage() {
   if (GuiImage* first = FirstLoaded()) {
     width = first->Width();
     height = first->Height();

@@ -26,6 +26,9 @@ class ButtonControl : public Control {
   void OnMouseEnter() override;
   void OnMouseLeave() override;
 
+  // One state's image from a file, the size following as Load does.
+  void LoadStateImage(int state, const char* file, const char* folder);
+
   const GuiImage& Image(int state) const { return images_[state]; }
   int Sound(int state) const { return sounds_[state]; }
   // Null when no image is shown.
@@ -35,6 +38,7 @@ class ButtonControl : public Control {
  private:
   // The first loaded image in the order up, down, focus, disabled; null when none is.
   GuiImage* FirstLoaded();
+  void FitFirstImage();
   bool DownPlaying() const;
   // That state's image, when loaded, becomes current and plays; else none is current.
   void Show(int state, bool loop);

@@ -1,6 +1,7 @@
 #include "gui/ContainerControl.h"
 
 #include "core/MemoryManager.h"
+#include "gui/ButtonControl.h"
 
 ContainerControl::ContainerControl(int x, int y, int width, int height, int id,
                                    Controller* controller)
@@ -112,4 +113,13 @@ Control* ContainerControl::ChildById(int id) const {
 int ContainerControl::SendToChild(int id, int code, int a, intptr_t b) {
   Control* child = ChildById(id);
   return child != nullptr ? child->Command(code, a, b) : 0;
+}
+
+bool ContainerControl::CreateSystemButton(int x, int y, int id, const char* imageFile) {
+  // Made directly rather than from a screen-file text, so any file name is taken as it stands.
+  ButtonControl* button = new ButtonControl(left + x, top + y, 0, 0, id, this);
+  button->LoadStateImage(ButtonControl::kDown, imageFile != nullptr ? imageFile : "", folder_);
+  if (AddChild(button)) return true;
+  delete button;
+  return false;
 }

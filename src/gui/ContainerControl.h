@@ -40,6 +40,10 @@ class ContainerControl : public Control, public Controller {
   virtual void MouseDownSelf(int /*x*/, int /*y*/) {}
   virtual void MouseUpSelf(int /*x*/, int /*y*/) {}
 
+  // A button child at (left + x, top + y), the container its controller, with the file as its
+  // "down" image and that image's size.
+  bool CreateSystemButton(int x, int y, int id, const char* imageFile);
+
   // Takes ownership; the array grows by ten entries when full.
   bool AddChild(Control* child);
   // Screen coordinates, last child first; edges included, HitTest not asked.

@@ -8,6 +8,7 @@
 #include "gui/CheckBoxControl.h"
 #include "gui/EditControl.h"
 #include "gui/PlaneControl.h"
+#include "gui/ScrollControl.h"
 #include "gui/StaticControl.h"
 #include "gui/StaticTextControl.h"
 
@@ -24,7 +25,7 @@ const WidgetKind kKinds[] = {
     {"static", MakeStaticControl},
     {"statictext", MakeStaticTextControl},
     {"plane", MakePlaneControl},
-    {"edit", MakeEditControl},       {"scroll", nullptr},
+    {"edit", MakeEditControl},       {"scroll", MakeScrollControl},
     {"listbox", nullptr},    {"textbox", nullptr},  {"checkbox", MakeCheckBoxControl},
     {"ascroll", nullptr},    {"aslot", nullptr},    {"aslot2", nullptr},
     {"ainvslot", nullptr},   {"adialogue", nullptr}, {"apin", nullptr},

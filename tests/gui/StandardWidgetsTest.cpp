@@ -1,6 +1,6 @@
 // The basic widget kinds: buttons with state images, sounds and a deferred click, static
 // pictures, text labels (cut, wrapped, aligned, scrolled up), flat coloured planes, check boxes
-// and one-line edit fields.
+// one-line edit fields and scroll bars.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "gui/EditControl.h"
 #include "gui/Controller.h"
 #include "gui/PlaneControl.h"
+#include "gui/ScrollControl.h"
 #include "gui/StaticControl.h"
 #include "gui/StaticTextControl.h"
 #include "gui/WidgetKinds.h"
@@ -369,6 +370,76 @@ TEST_F(Widgets, AnEditFieldOfNegativeLengthTakesNothing) {
   edit.OnChar('a');
   edit.Command(11, 0, reinterpret_cast<intptr_t>("abc"));
   EXPECT_EQ(edit.Text(), "");
+}
+
+TEST_F(Widgets, AScrollThumbIsSizedAndPlacedWithinItsTrack) {
+  // No arrows: the track is the height less 4, here 100 pixels from y 52.
+  const struct {
+    int min, max, pos, size;
+    float top, length;
+  } cases[] = {
+      {0, 10, 0, 4, 52.0f, 40.0f},       {0, 10, 6, 4, 112.0f, 40.0f},
+      {0, 10, 0, 0, 52.0f, 10.0f},       {10, 20, 13, 4, 82.0f, 40.0f},
+      {0, 10, 100, 4, 112.0f, 40.0f},    {0, 10, 3, 10, 52.0f, 100.0f},
+      {0, 10, -50, 4, 52.0f, 40.0f},
+  };
+  for (const auto& c : cases) {
+    auto& bar = Make<ScrollControl>(
+        "scroll", "<scroll><properties min=\"" + std::to_string(c.min) + "\" max=\"" +
+                      std::to_string(c.max) + "\"/></scroll>",
+        100, 50, 12, 104);
+    bar.Command(33, 0, c.size);
+    bar.Command(30, 0, c.pos);
+    EXPECT_EQ(bar.Command(31, 0, 0), c.pos) << "30 keeps pos as given";
+    EXPECT_FLOAT_EQ(bar.Thumb()[0].y, c.top) << c.min << " " << c.pos << " " << c.size;
+    EXPECT_FLOAT_EQ(bar.Thumb()[2].y - bar.Thumb()[0].y, c.length);
+    EXPECT_FLOAT_EQ(bar.Thumb()[0].x, 101.0f);
+    EXPECT_FLOAT_EQ(bar.Thumb()[1].x, 111.0f);
+  }
+}
+
+TEST_F(Widgets, DraggingTheThumbReportsClampedPositionsAndTheArrowsStepByOne) {
+  auto& bar = Make<ScrollControl>(
+      "scroll",
+      "<scroll><up src=\"up.kim\" height=\"20\"/><down src=\"up.kim\" height=\"20\"/>"
+      "<properties min=\"0\" max=\"10\" size=\"4\" autohide=\"true\"/></scroll>",
+      100, 50, 42, 144);  // track of 100 pixels from local y 22
+  ASSERT_EQ(bar.ChildCount(), 2);
+  EXPECT_EQ(bar.Child(0)->left, 101);
+  EXPECT_EQ(bar.Child(0)->top, 51);
+  EXPECT_EQ(bar.Child(1)->top, 50 + 144 - 20 - 1);
+  EXPECT_EQ(bar.Child(1)->width, 40) << "the arrow takes its image's size";
+  bar.Activate();
+  bar.OnMouseDown(5, 30);
+  bar.OnMouseDrag(5, 50);  // 20 pixels of a 100-pixel track over a range of 10
+  bar.OnMouseDrag(5, 500);
+  bar.OnMouseDrag(5, -500);
+  bar.OnMouseUp(5, -500);
+  bar.OnMouseDrag(5, 80);
+  EXPECT_EQ(reports_.log, (Log{"command 7 2", "command 7 6", "command 7 0"}));
+  reports_.log.clear();
+  bar.Child(1)->OnClick();
+  bar.Child(0)->OnClick();
+  bar.Child(0)->OnClick();
+  EXPECT_EQ(reports_.log, (Log{"command 7 1", "command 7 0"})) << "nothing above min";
+  EXPECT_EQ(bar.OnMessage(31, 0, nullptr), 0);
+  // Everything fits: only the arrows draw.
+  const size_t before = gfx_.draws.size();
+  bar.Draw();
+  const size_t withThumb = gfx_.draws.size() - before;
+  bar.Command(33, 0, 10);
+  bar.Draw();
+  EXPECT_EQ(gfx_.draws.size() - before - withThumb, withThumb - 1);
+  bar.Deactivate();
+}
+
+TEST_F(Widgets, AScrollWithoutTrackIgnoresDrags) {
+  auto& bar = Make<ScrollControl>(
+      "scroll", "<scroll><properties max=\"10\" size=\"2\"/></scroll>", 0, 0, 12, 3);
+  bar.OnMouseDown(5, 5);  // on the thumb, which overhangs the track
+  bar.OnMouseDrag(5, 40);
+  EXPECT_TRUE(reports_.log.empty());
+  EXPECT_EQ(bar.Pos(), 0);
 }
 
 }  // namespace
