@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "RenderDX8/RenderDx8.h"
@@ -11,6 +9,7 @@
 #include "gui/ControlHost.h"
 #include "gui/Font.h"
 #include "gui/FontManager.h"
+#include "gui/WidgetColor.h"
 #include "platform/AsciiCase.h"
 
 namespace {
@@ -40,24 +39,12 @@ void EditControl::Load(XmlElement element, const char* /*folder*/) {
     ReadIntAttribute(p, "font", font_);
     if (HasAttribute(p, "upper")) upper_ = IsTrue(ElementAttribute(p, "upper"));
     if (HasAttribute(p, "password")) password_ = IsTrue(ElementAttribute(p, "password"));
-    if (const char* rgba = ElementAttribute(p, "rgba")) {
-      float c[4] = {color_[0] * 255.0f, color_[1] * 255.0f, color_[2] * 255.0f,
-                    color_[3] * 255.0f};
-      std::sscanf(rgba, "%f,%f,%f,%f", &c[0], &c[1], &c[2], &c[3]);
-      for (int i = 0; i < 4; ++i) color_[i] = c[i] / 255.0f;
-    }
+    ReadRgba(p, color_);
   }
   // A negative length would leave the buffer no room at all.
   if (maxLength_ < 0) maxLength_ = 0;
   mesh_.SetFont(font_);
-  uint32_t caretColor = 0;
-  if (g_renderer != nullptr) {
-    caretColor = g_renderer->MakeColor(
-        static_cast<int>(std::lround(color_[0] * 255.0f)),
-        static_cast<int>(std::lround(color_[1] * 255.0f)),
-        static_cast<int>(std::lround(color_[2] * 255.0f)),
-        static_cast<int>(std::lround(color_[3] * 255.0f)));
-  }
+  const uint32_t caretColor = TextColor(color_[0], color_[1], color_[2], color_[3]);
   for (LineVertex& v : caretLine_) v.color = caretColor;
   Layout();
 }

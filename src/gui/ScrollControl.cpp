@@ -1,13 +1,13 @@
 #include "gui/ScrollControl.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "core/CopyCut.h"
+#include "gui/TextMesh.h"
+#include "gui/WidgetColor.h"
 #include "platform/AsciiCase.h"
 
 namespace {
@@ -39,12 +39,7 @@ void ScrollControl::Load(XmlElement element, const char* folder) {
       if (const char* hide = ElementAttribute(child, "autohide")) {
         autohide_ = platform::EqualNoCase(hide, "true");
       }
-      if (const char* rgba = ElementAttribute(child, "rgba")) {
-        float c[4] = {color_[0] * 255.0f, color_[1] * 255.0f, color_[2] * 255.0f,
-                      color_[3] * 255.0f};
-        std::sscanf(rgba, "%f,%f,%f,%f", &c[0], &c[1], &c[2], &c[3]);
-        for (int i = 0; i < 4; ++i) color_[i] = c[i] / 255.0f;
-      }
+      ReadRgba(child, color_);
     }
   }
   if (upFile != nullptr) CreateSystemButton(1, 1, 1, upFile);
@@ -135,13 +130,7 @@ void ScrollControl::LayoutThumb() {
              (trackLength - length);
     offset = std::clamp(offset, 0.0f, std::max(trackLength - length, 0.0f));
   }
-  uint32_t color = 0xFFFFFFFFu;
-  if (g_renderer != nullptr) {
-    color = g_renderer->MakeColor(static_cast<int>(std::lround(color_[0] * 255.0f)),
-                                  static_cast<int>(std::lround(color_[1] * 255.0f)),
-                                  static_cast<int>(std::lround(color_[2] * 255.0f)),
-                                  static_cast<int>(std::lround(color_[3] * 255.0f)));
-  }
+  const uint32_t color = TextColor(color_[0], color_[1], color_[2], color_[3]);
   const float thumbTop = trackY + offset;
   const float thumbBottom = thumbTop + length;
   thumb_[0] = {trackX, thumbTop, 0.0f, color};

@@ -9,6 +9,7 @@
 #include "gui/Controller.h"
 #include "gui/Font.h"
 #include "gui/FontManager.h"
+#include "gui/WidgetColor.h"
 #include "platform/AsciiCase.h"
 
 namespace {
@@ -60,12 +61,7 @@ void StaticTextControl::ReadProperties(XmlElement properties) {
     if (platform::EqualNoCase(align, "right")) align_ = kRight;
     if (platform::EqualNoCase(align, "center")) align_ = kCentre;
   }
-  if (const char* rgba = ElementAttribute(properties, "rgba")) {
-    float c[4] = {color_[0] * 255.0f, color_[1] * 255.0f, color_[2] * 255.0f,
-                  color_[3] * 255.0f};
-    std::sscanf(rgba, "%f,%f,%f,%f", &c[0], &c[1], &c[2], &c[3]);
-    for (int i = 0; i < 4; ++i) color_[i] = c[i] / 255.0f;
-  }
+  ReadRgba(properties, color_);
 }
 
 int StaticTextControl::Command(int code, int a, intptr_t b) {
