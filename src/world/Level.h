@@ -5,6 +5,7 @@
 #include "core/Array.h"
 #include "core/MemoryManager.h"
 #include "core/Xml.h"
+#include "world/CombineRules.h"
 #include "world/Inventory.h"
 #include "world/NarrationList.h"
 #include "world/VariableStore.h"
@@ -53,6 +54,8 @@ class Level : public EngineObject {
   VariableStore& Variables() { return variables_; }
   // The level's items and inventory, from the file its items element names.
   Inventory& Items() { return inventory_; }
+  // Its item rules, from the file its globals element names.
+  CombineRules& ItemRules() { return rules_; }
 
   // A language file's "scene" elements give their name to every entry of the same path (any
   // letter case); paths the level does not have change nothing.
@@ -70,8 +73,8 @@ class Level : public EngineObject {
   void LoadVariables(const char* file);
   // "<folder>\<file>" into the narration list, with the subtitles of the configured language.
   void LoadNarrations(const char* file);
-  // The readers of the other managers' elements: items (LevelItems.cpp), and in the seam file
-  // of its piece each: item rules, topic and simple dialogues.
+  // The items and item rules (LevelItems.cpp); the topic and simple dialogues, each in the
+  // seam file of its piece.
   void LoadItems(const char* file);
   void LoadItemRules(const char* file);
   void LoadTopicDialogues(XmlElement element);
@@ -83,6 +86,7 @@ class Level : public EngineObject {
   Array<SceneEntry> scenes_;
   VariableStore variables_;
   Inventory inventory_;
+  CombineRules rules_;
   char boardScene_[kTextSize] = {};
   char boardNode_[kTextSize] = {};
   NarrationList narrations_;

@@ -1,5 +1,7 @@
 // The current level's inventory as the level, the game and the scripts reach it.
 
+#include <string>
+
 #include "world/Game.h"
 #include "world/Inventory.h"
 #include "world/Level.h"
@@ -11,11 +13,19 @@ void Level::LoadItems(const char* file) {
   inventory_.Reset();
 }
 
+void Level::LoadItemRules(const char* file) {
+  const std::string path = std::string(folder_) + "\\" + (file != nullptr ? file : "");
+  rules_.Load(path.c_str());
+}
+
 void Level::ReloadItemTips() { inventory_.LoadTips("none"); }
 
 void Game::PublishInventory(Level* level) {
   Inventory* next = level != nullptr ? &level->Items() : nullptr;
-  if (g_inventory != nullptr && g_inventory != next) g_inventory->UnloadImages();
+  if (g_inventory != nullptr && g_inventory != next) {
+    g_inventory->UnloadImages();
+    g_inventory->SetCursors(nullptr);
+  }
   g_inventory = next;
   if (next == nullptr) return;
   next->SetCursors(cursors_);
@@ -24,6 +34,32 @@ void Game::PublishInventory(Level* level) {
 
 void Game::PutBackHeldItem() {
   if (g_inventory != nullptr) g_inventory->PutBackHeldItem();
+}
+
+// The level logic of the level's own code would be asked first; a level without one answers
+// false and does nothing, so the rules decide alone.
+void Game::UpdateItemCursor(const char* item) {
+  if (g_inventory == nullptr || currentLevel_ == nullptr) return;
+  Item* held = g_inventory->Held();
+  if (held == nullptr) return;
+  const bool combines = currentLevel_->ItemRules().CanCombine(item, held->name);
+  g_inventory->SetDragImage(combines ? held->curh.image : held->cur.image);
+}
+
+void Game::CombineHeldItem(const char* item) {
+  if (g_inventory == nullptr || currentLevel_ == nullptr) return;
+  Item* held = g_inventory->Held();
+  if (held == nullptr || !currentLevel_->ItemRules().CanCombine(item, held->name)) return;
+  // The rule's list may change the held item: the name goes with the list.
+  const std::string heldName = held->name;
+  currentLevel_->ItemRules().Combine(item, heldName.c_str(), *this);
+  if (g_inventory != nullptr) g_inventory->ShowHeldItem();
+}
+
+void Game::UseItem(const char* item) {
+  if (currentLevel_ == nullptr || IsDialogueActive()) return;
+  HideSimpleDialogue();
+  currentLevel_->ItemRules().Use(item, *this);
 }
 
 const char* HeldItemName() {
