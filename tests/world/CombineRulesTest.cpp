@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "DragCursors.h"
 #include "MemoryStream.h"
 #include "ScriptRecording.h"
 #include "WorldTestKit.h"
 #include "graphics/TiledImage.h"
 #include "world/CombineRules.h"
 #include "world/Game.h"
-#include "world/GameCursors.h"
 #include "world/Inventory.h"
 #include "world/Level.h"
 #include "world/ScriptPieces.h"
@@ -78,21 +78,6 @@ TEST(CombineRules, AnUnreadableFileLeavesNoRules) {
   EXPECT_FALSE(rules.CanCombine("key", "box"));
 }
 
-// Sees only the drag image.
-class DragCursors : public GameCursors {
- public:
-  static GameCursors* Make() { return live = new DragCursors; }
-  ~DragCursors() override { live = nullptr; }
-  bool Load(const char*) override { return true; }
-  void SetMouseActive(bool) override {}
-  bool IsMouseActive() const override { return true; }
-  void SetCursor(int) override {}
-  void SetDragImage(TiledImage* image) override { drag = image; }
-  TiledImage* DragImage() const override { return drag; }
-  TiledImage* drag = nullptr;
-  static DragCursors* live;
-};
-DragCursors* DragCursors::live = nullptr;
 
 class GameItems : public GameFolderTest {
  protected:
@@ -133,7 +118,7 @@ TEST_F(GameItems, TheHeldItemsPictureFollowsWhatItHovers) {
   Item* key = inventory.FindItem("key");
   key->cur.image = new TiledImage;
   key->curh.image = new TiledImage;
-  DragCursors* cursors = DragCursors::live;
+  DragCursors* cursors = DragCursors::Live();
   ASSERT_NE(cursors, nullptr);
 
   game.UpdateItemCursor("box");  // nothing held

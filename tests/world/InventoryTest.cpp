@@ -2,26 +2,15 @@
 
 #include <string>
 
+#include "DragCursors.h"
 #include "MemoryStream.h"
 #include "SinkStream.h"
 #include "graphics/TiledImage.h"
-#include "world/GameCursors.h"
 #include "world/Inventory.h"
 #include "world/ScriptPieces.h"
 
 namespace {
 
-// Sees only the drag image.
-class DragCursors : public GameCursors {
- public:
-  bool Load(const char*) override { return true; }
-  void SetMouseActive(bool) override {}
-  bool IsMouseActive() const override { return true; }
-  void SetCursor(int) override {}
-  void SetDragImage(TiledImage* image) override { drag = image; }
-  TiledImage* DragImage() const override { return drag; }
-  TiledImage* drag = nullptr;
-};
 
 constexpr const char* kItems =
     "<items>"
