@@ -32,7 +32,7 @@ class CursorManager : public GameCursors, public EngineObject {
   // An index outside the list keeps the current cursor.
   void SetCursor(int index) override;
   // Not owned; null returns to the cursor.
-  void SetDragImage(TiledImage* image);
+  void SetDragImage(TiledImage* image) override;
   // The drag image centred on the pointer, else the cursor's hotspot on it; nothing while the
   // mouse is inactive or the list holds no cursor.
   void Draw(int x, int y);
@@ -47,7 +47,7 @@ class CursorManager : public GameCursors, public EngineObject {
   TiledImage* CursorImage(int index) const {
     return InRange(index) ? cursors_[index].image : nullptr;
   }
-  TiledImage* DragImage() const { return drag_; }
+  TiledImage* DragImage() const override { return drag_; }
   const char* Folder() const { return folder_; }
   // The quad last drawn.
   const QuadMesh& DrawQuad() const { return drawQuad_; }

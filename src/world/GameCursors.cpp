@@ -5,6 +5,7 @@
 
 #include "platform/AsciiCase.h"
 #include "world/Game.h"
+#include "world/Inventory.h"
 #include "world/ScriptPieces.h"
 
 GameCursorsMaker g_gameCursorsMaker = nullptr;
@@ -58,6 +59,8 @@ void Game::SetCursorKind(int kind) {
 
 void Game::DeleteCursors() {
   if (g_liveCursors == cursors_) g_liveCursors = nullptr;
+  // The current inventory sets its drag image through the cursors.
+  if (g_inventory != nullptr) g_inventory->SetCursors(nullptr);
   delete cursors_;
   cursors_ = nullptr;
 }

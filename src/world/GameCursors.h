@@ -7,6 +7,8 @@
 // "move" (2) for a name it does not know.
 int CursorKindFromName(const char* name);
 
+class TiledImage;
+
 class GameCursors {
  public:
   virtual ~GameCursors() = default;
@@ -17,6 +19,9 @@ class GameCursors {
   virtual void SetMouseActive(bool active) = 0;
   virtual bool IsMouseActive() const = 0;
   virtual void SetCursor(int index) = 0;
+  // A picture drawn centred on the pointer over the cursor (the held item); null for none.
+  virtual void SetDragImage(TiledImage* image) = 0;
+  virtual TiledImage* DragImage() const = 0;
 };
 
 using GameCursorsMaker = GameCursors* (*)();

@@ -5,6 +5,8 @@
 #include "core/Array.h"
 #include "core/MemoryManager.h"
 #include "core/Xml.h"
+#include "world/CombineRules.h"
+#include "world/Inventory.h"
 #include "world/NarrationList.h"
 #include "world/VariableStore.h"
 
@@ -50,13 +52,17 @@ class Level : public EngineObject {
   const SceneEntry& Scene(int index) const { return scenes_[index]; }
   // The level's script variables, from the file its variables element names.
   VariableStore& Variables() { return variables_; }
+  // The level's items and inventory, from the file its items element names.
+  Inventory& Items() { return inventory_; }
+  // Its item rules, from the file its globals element names.
+  CombineRules& ItemRules() { return rules_; }
 
   // A language file's "scene" elements give their name to every entry of the same path (any
   // letter case); paths the level does not have change nothing.
   void ReadDisplayNames(Stream& languageXml);
 
   // Each level's texts again in the configured language: narrations, topic and simple
-  // dialogues (TopicDialoguesSeam.cpp, SimpleDialoguesSeam.cpp) and item tips (ItemsSeam.cpp).
+  // dialogues (TopicDialoguesSeam.cpp, SimpleDialoguesSeam.cpp) and item tips (LevelItems.cpp).
   void ReloadNarrationTexts();
   void ReloadTopicDialogueTexts();
   void ReloadSimpleDialogueTexts();
@@ -67,8 +73,8 @@ class Level : public EngineObject {
   void LoadVariables(const char* file);
   // "<folder>\<file>" into the narration list, with the subtitles of the configured language.
   void LoadNarrations(const char* file);
-  // The readers of the other managers' elements, each in the seam file of its piece: items and
-  // item rules, topic and simple dialogues.
+  // The items and item rules (LevelItems.cpp); the topic and simple dialogues, each in the
+  // seam file of its piece.
   void LoadItems(const char* file);
   void LoadItemRules(const char* file);
   void LoadTopicDialogues(XmlElement element);
@@ -79,6 +85,8 @@ class Level : public EngineObject {
   char startScene_[kTextSize] = {};
   Array<SceneEntry> scenes_;
   VariableStore variables_;
+  Inventory inventory_;
+  CombineRules rules_;
   char boardScene_[kTextSize] = {};
   char boardNode_[kTextSize] = {};
   NarrationList narrations_;

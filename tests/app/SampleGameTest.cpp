@@ -35,8 +35,11 @@
 #include "world/FunctionTable.h"
 #include "world/Game.h"
 #include "world/GlobalDocs.h"
+#include "world/Inventory.h"
+#include "world/Level.h"
 #include "world/NarrationList.h"
 #include "world/Notebook.h"
+#include "world/ScriptPieces.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
 
@@ -227,6 +230,42 @@ TEST_F(SampleGame, Level03sVariablesStartAtTheirDefaultsAndItsTimersRunOnTheGame
     EXPECT_EQ(counter.notified, 1);
   }
   StopDataOnManualClock();
+}
+
+TEST_F(SampleGame, Level03sItemsTipsPicturesAndRulesComeFromItsPackages) {
+  StartData("de");
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    ASSERT_NE(g_inventory, nullptr);
+    Inventory& inventory = *g_inventory;
+    ASSERT_EQ(inventory.Count(), 4);
+    // The box and the candle are there from the start.
+    EXPECT_EQ(inventory.Slot(0), inventory.FindItem("box")->id);
+    EXPECT_EQ(inventory.Slot(1), inventory.FindItem("candle")->id);
+    EXPECT_EQ(inventory.Slot(2), Inventory::kFreeSlot);
+    EXPECT_STREQ(inventory.FindItem("box")->tip, "Eine verschlossene Kiste");
+    for (int i = 0; i < inventory.Count(); ++i) {
+      const Item& item = inventory.At(i);
+      EXPECT_NE(item.icon.image, nullptr) << item.name;
+      EXPECT_NE(item.cur.image, nullptr) << item.name;
+      EXPECT_NE(item.curh.image, nullptr) << item.name;
+    }
+    CombineRules& rules = game.LevelAt(0)->ItemRules();
+    EXPECT_TRUE(rules.CanCombine("BOX", "key"));
+    EXPECT_FALSE(rules.CanCombine("candle", "key"));
+    EXPECT_TRUE(rules.CanUse("candle"));
+
+    TakeItem("key", true);
+    EXPECT_STREQ(HeldItemName(), "key");
+    // The key opens the box: the gem takes the box's slot and nothing is held.
+    CombineHeldItemWith("box", "gem");
+    EXPECT_EQ(inventory.Slot(0), inventory.FindItem("gem")->id);
+    EXPECT_EQ(HeldItemName(), nullptr);
+  }
+  EXPECT_EQ(g_inventory, nullptr);
+  StopData();
 }
 
 TEST_F(SampleGame, StartUpLeavesTheMainMenuCurrentInTheActiveMenuSet) {

@@ -157,6 +157,11 @@ class RecordingCursors : public GameCursors {
   void SetMouseActive(bool active) override { Log().push_back(active ? "active" : "inactive"); }
   bool IsMouseActive() const override { return true; }
   void SetCursor(int index) override { Log().push_back("cursor " + std::to_string(index)); }
+  void SetDragImage(TiledImage* image) override { drag_ = image; }
+  TiledImage* DragImage() const override { return drag_; }
+
+ private:
+  TiledImage* drag_ = nullptr;
 };
 
 TEST_F(GameStart, TheCursorManagerIsMadeAndLoadedAtStartAndGoesWithTheGame) {
