@@ -3,6 +3,7 @@
 #include "world/Game.h"
 #include "world/MissingPiece.h"
 #include "world/ScriptPieces.h"
+#include "world/StandNode.h"
 
 namespace {
 
@@ -52,3 +53,5 @@ void CombineHeldItemWith(const char* /*ingredient*/, const char* /*out*/) {
 }
 
 void PutBackHeldItem() { ReportMissingPiece(kPiece); }
+
+void SetHeldItemDragImage(bool /*highlighted*/) { ReportMissingPiece(kPiece); }
