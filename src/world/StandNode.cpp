@@ -11,6 +11,7 @@
 #include "core/CopyCut.h"
 #include "core/InputDevice.h"
 #include "core/PackStream.h"
+#include "world/GameCursors.h"
 #include "world/GameServices.h"
 #include "world/Scene.h"
 #include "world/ScriptExecutor.h"

@@ -47,7 +47,7 @@ const char* const kHotspots =
     " <hotspots>"
     "  <hotspot id=\"1\" min=\"100,100\" max=\"200,200\" cur=\"walk\"/>"
     "  <hotspot id=\"2\" min=\"150,150\" max=\"300,300\"/>"
-    "  <hotspot id=\"3\" min=\"400,0\" max=\"400,50\"/>"
+    "  <hotspot id=\"3\" min=\"400,0\" max=\"400,50\" cur=\"BACK\"/>"
     "  <hotspot id=\"4\" min=\"10\" max=\"20,20\"/>"
     "  <hotspot min=\"0,0\" max=\"5,5\"/>"
     "  <spot id=\"5\" min=\"0,0\" max=\"5,5\"/>"
@@ -119,7 +119,8 @@ TEST_F(StandNodeTest, TheFactoryMakesTheKindTheTypeNames) {
 TEST_F(StandNodeTest, LoadReadsItsElementsAndHandsOthersOn) {
   LoadInto(node_, kHotspots);
   EXPECT_EQ(node_.hotspotCount, 3) << "a hotspot without id, or a corner without comma, is dropped";
-  EXPECT_EQ(node_.hotspots[0].cursor, 2) << "no cursor table yet: every name is unknown";
+  EXPECT_EQ(node_.hotspots[0].cursor, 2) << "a kind name the table does not know";
+  EXPECT_EQ(node_.hotspots[2].cursor, 7) << "back";
   EXPECT_EQ(node_.actionCount, 2);
   EXPECT_EQ(node_.FindAction(0), &node_.actions[1]) << "an action without id is 0";
   EXPECT_EQ(node_.FindAction(9), nullptr);
