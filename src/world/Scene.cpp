@@ -78,7 +78,7 @@ bool Scene::Load(const char* scenePath) {
     } else if (strcmp(name, "locators") == 0) {
       ReadLocators(child);
     } else if (strcmp(name, "effects") == 0) {
-      snprintf(fxFolder, sizeof(fxFolder), "%s\\sound\\", path);
+      CopyCut(fxFolder, sizeof(fxFolder), (std::string(path) + "\\sound\\").c_str());
     } else if (strcmp(name, "lights") == 0) {
       int set = 0;
       ReadIntAttribute(child, "set", set);
