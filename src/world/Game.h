@@ -257,7 +257,7 @@ class Game : public GameServices, public EngineObject {
   void CancelScriptTimers();
   void DeleteScriptTimers();
 
-  // The current level's managers (the narrations in Game.cpp, ItemsSeam.cpp,
+  // The current level's managers (the narrations in Game.cpp, LevelItems.cpp,
   // TopicDialoguesSeam.cpp, SimpleDialoguesSeam.cpp).
   void StopNarration();
   // The level's managers become the current ones (and its item images are loaded).

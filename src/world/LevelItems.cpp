@@ -6,6 +6,7 @@
 #include "world/Inventory.h"
 #include "world/Level.h"
 #include "world/ScriptPieces.h"
+#include "world/StandNode.h"
 
 void Level::LoadItems(const char* file) {
   inventory_.Load(folder_, file);
@@ -117,4 +118,11 @@ void CombineHeldItemWith(const char* ingredient, const char* out) {
 
 void PutBackHeldItem() {
   if (g_inventory != nullptr) g_inventory->PutBackHeldItem();
+}
+
+void SetHeldItemDragImage(bool highlighted) {
+  if (g_inventory == nullptr) return;
+  Item* held = g_inventory->Held();
+  if (held == nullptr) return;
+  g_inventory->SetDragImage(highlighted ? held->curh.image : held->cur.image);
 }

@@ -137,13 +137,18 @@ void Game::SceneExecute(Scene* /*scene*/, ActionList* /*actions*/) { ReportMissi
 
 void Game::DeleteScene(Scene* /*scene*/) {}
 
-bool Scene::IsCurrentOrNextNode(const Node* /*node*/) const {
-  ReportMissingPiece(kPiece);
-  return false;
-}
-
+// The scene's own operations: a loaded scene is never run yet, so none of them is reached
+// from a running game.
 void Scene::GoToNode(const char* /*node*/, const Vector2* /*rotation*/) {
   ReportMissingPiece(kPiece);
+}
+
+void Scene::StepBack() { ReportMissingPiece(kPiece); }
+
+bool Scene::PickObjectAtCursor(ObjectRecord*& out) {
+  ReportMissingPiece(kPiece);
+  out = nullptr;
+  return false;
 }
 
 void Scene::SetObjectCursor(const char* /*object*/, int /*cursorKind*/) {
@@ -156,9 +161,14 @@ void Scene::StopMusic() { ReportMissingPiece(kPiece); }
 
 void Scene::SelectLightSet(int /*index*/) { ReportMissingPiece(kPiece); }
 
-void Scene::SetRotationEnabled(bool /*enabled*/) { ReportMissingPiece(kPiece); }
+void Scene::SetBackNode(const char* /*node*/) { ReportMissingPiece(kPiece); }
 
-void Scene::StepBack() { ReportMissingPiece(kPiece); }
+LightSet* Scene::GetLightSet() {
+  ReportMissingPiece(kPiece);
+  return currentLights;
+}
+
+void Scene::SetRotationEnabled(bool /*enabled*/) { ReportMissingPiece(kPiece); }
 
 float Scene::TurnCameraTo(float /*pitch*/, float /*yaw*/) {
   ReportMissingPiece(kPiece);
@@ -179,13 +189,20 @@ void Scene::SetObjectTransform(const char* /*object*/, const Vector3& /*position
   ReportMissingPiece(kPiece);
 }
 
+void Scene::SetObjectRotation(const char* /*object*/, float /*x*/, float /*y*/, float /*z*/) {
+  ReportMissingPiece(kPiece);
+}
+
+AnimatedModel* Scene::GetObjectModel(const char* /*object*/) {
+  ReportMissingPiece(kPiece);
+  return nullptr;
+}
+
 void Scene::StartFade(bool /*fadeIn*/, SoundCallback* callback, void* data, bool /*sound*/,
                       float /*seconds*/) {
   ReportMissingPiece(kPiece);
   if (callback != nullptr) callback->Release(data);
 }
-
-void Scene::SetBackNode(const char* /*node*/) { ReportMissingPiece(kPiece); }
 
 void Scene::StartFxSound(int /*id*/) { ReportMissingPiece(kPiece); }
 
@@ -193,6 +210,20 @@ void Scene::StopFxSound(int /*id*/) { ReportMissingPiece(kPiece); }
 
 void Scene::StopAllFxSounds() { ReportMissingPiece(kPiece); }
 
+LocatorRecord* Scene::FindLocatorNearRay(float /*radius*/) {
+  ReportMissingPiece(kPiece);
+  return nullptr;
+}
+
+void Scene::GetLocatorPosition(const char* /*locator*/, Vector3& /*out*/) {
+  ReportMissingPiece(kPiece);
+}
+
 void Scene::TurnObjectTowards(const char* /*object*/, const Vector3& /*point*/) {
   ReportMissingPiece(kPiece);
+}
+
+bool Scene::IsCurrentOrNextNode(const Node* /*node*/) const {
+  ReportMissingPiece(kPiece);
+  return false;
 }

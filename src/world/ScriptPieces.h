@@ -7,7 +7,7 @@
 // The cursor drawn from now on.
 void SetCursor(int kind);
 
-// The current level's inventory (ItemsSeam.cpp). Item names compare in any letter case.
+// The current level's inventory (LevelItems.cpp). Item names compare in any letter case.
 // Null while nothing is held.
 const char* HeldItemName();
 // False when no item has the name; else `taken` tells whether it is in a slot or held.

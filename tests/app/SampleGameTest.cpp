@@ -38,10 +38,13 @@
 #include "world/Inventory.h"
 #include "world/Level.h"
 #include "world/NarrationList.h"
+#include "world/Node.h"
 #include "world/Notebook.h"
+#include "world/Scene.h"
 #include "world/ScriptPieces.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
+#include "world/StandNode.h"
 
 namespace {
 
@@ -347,6 +350,38 @@ TEST_F(SampleGame, TheFirstFrameShowsTheTitlePictureOfTheMainMenu) {
   StopData();
   ReleaseResourceManager();
   g_renderer = nullptr;
+}
+
+TEST_F(SampleGame, TheHallLoadsWithItsStandNodesObjectsAndSounds) {
+  StartData("none");
+  CreateResourceManager();
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    Scene scene;
+    ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+    ASSERT_EQ(scene.nodeCount, 2);
+    EXPECT_STREQ(scene.nodes[0]->name, "desk");
+    EXPECT_STREQ(scene.nodes[1]->name, "shelf");
+    EXPECT_STREQ(scene.startNode, "desk");
+    auto* desk = dynamic_cast<StandNode*>(scene.FindNode("desk"));
+    ASSERT_NE(desk, nullptr);
+    ASSERT_EQ(desk->hotspotCount, 1);
+    ASSERT_NE(desk->FindAction(desk->hotspots[0].id), nullptr);
+    EXPECT_EQ(desk->FindAction(1)->actions.Count(), 1);
+    EXPECT_NE(dynamic_cast<StandNode*>(scene.FindNode("shelf")), nullptr);
+    ASSERT_EQ(scene.objectCount, 2) << "the crate and the signpost models load";
+    EXPECT_STREQ(scene.objects[0].name, "crate");
+    EXPECT_TRUE(scene.objects[1].visible);
+    EXPECT_EQ(scene.musicDelay, 2);
+    EXPECT_FLOAT_EQ(scene.stepTimes[0], 0.7f);
+    EXPECT_NE(scene.shadowModel, nullptr) << "the floor receives the shadows";
+    EXPECT_EQ(game.GetVariable("hall.visits"), 1) << "the entry script counts the visit";
+    EXPECT_GT(scene.functions.Count(), 0);
+  }
+  ReleaseResourceManager();
+  StopData();
 }
 
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {

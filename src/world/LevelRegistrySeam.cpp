@@ -1,0 +1,27 @@
+// Seam: the level registry with its node controllers is not built yet. No level has a
+// controller factory, so no controller is ever made and none of these is reached.
+
+#include "world/MissingPiece.h"
+#include "world/Scene.h"
+
+namespace {
+
+constexpr const char* kPiece = "level registry";
+
+}  // namespace
+
+void ControllerSetOwner(NodeController* /*controller*/, Node* /*owner*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void ControllerOnEnter(NodeController* /*controller*/) { ReportMissingPiece(kPiece); }
+
+void ControllerOnLeave(NodeController* /*controller*/) { ReportMissingPiece(kPiece); }
+
+void ControllerOnUpdate(NodeController* /*controller*/) { ReportMissingPiece(kPiece); }
+
+void ControllerOnObjectClick(NodeController* /*controller*/, const char* /*object*/) {
+  ReportMissingPiece(kPiece);
+}
+
+void DeleteController(NodeController* /*controller*/) {}

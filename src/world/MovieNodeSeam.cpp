@@ -1,0 +1,10 @@
+// Seam: movie nodes: not built yet. A node file of that type makes no node, and the scene
+// goes on without it.
+
+#include "world/MissingPiece.h"
+#include "world/NodeFactory.h"
+
+Node* CreateMovieNode() {
+  ReportMissingPiece("movie nodes");
+  return nullptr;
+}
