@@ -2,23 +2,15 @@
 // without a fault; the title is the root's id cut to fit, or "Unknown".
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FuzzTempFolder.h"
 #include "core/FileSystem.h"
 #include "platform/Paths.h"
 #include "world/GlobalDocs.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FileSystem* fileSystem = [] {

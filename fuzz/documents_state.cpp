@@ -4,21 +4,13 @@
 // from.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "MemoryStream.h"
 #include "SinkStream.h"
 #include "world/GlobalDocs.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GlobalDocs docs;

@@ -6,19 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "FuzzTempFolder.h"
 #include "core/Config.h"
 #include "core/IniFile.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 void ReadKey(const char* path, const char* section, const char* key) {
   int i = 0;

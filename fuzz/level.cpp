@@ -1,21 +1,17 @@
 // level.xml and the language file of scene names: any bytes load, every text stays inside its
 // field, and each scene is found again by its own path. The input is level.xml up to the first
 // NUL byte, then the language file.
-#include "world/Level.h"
+#include "FuzzCheck.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "MemoryStream.h"
+#include "world/Level.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 bool Terminated(const char* text) { return std::memchr(text, '\0', Level::kTextSize) != nullptr; }
 

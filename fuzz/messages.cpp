@@ -1,19 +1,11 @@
 // messages.xml: any bytes read without a fault, and every id answers a text, never null.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "MemoryStream.h"
 #include "world/MessageTable.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MessageTable table;

@@ -3,20 +3,16 @@
 // "@" nor "^", a bad save block changes no flag, and a saved block loads back to the same flags.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "MemoryStream.h"
 #include "SinkStream.h"
 #include "world/NarrationList.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 std::vector<bool> Flags(NarrationList& list) {
   std::vector<bool> flags;

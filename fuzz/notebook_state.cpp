@@ -3,19 +3,15 @@
 // writes back to a block that loads to the same notes.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "MemoryStream.h"
 #include "SinkStream.h"
 #include "world/Notebook.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // The notes of sample/level_03/notebook.xml, which the seeds' blocks were written for.
 const char kNotes[] =

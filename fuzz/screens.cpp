@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "MemoryStream.h"
 #include "core/InputDevice.h"
 #include "gui/Control.h"
@@ -21,10 +22,6 @@
 #include "gui/WidgetKinds.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // Control names "cN" have the id N.
 class ProbeController : public Controller {

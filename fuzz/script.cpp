@@ -3,19 +3,15 @@
 // terminated within its buffer.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "MemoryStream.h"
 #include "world/ActionList.h"
 #include "world/ScriptActions.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 template <size_t N>
 void CheckText(const char (&text)[N]) {

@@ -2,21 +2,13 @@
 // terminated within its field, and the store's own save block always reads back.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "MemoryStream.h"
 #include "SinkStream.h"
 #include "world/VariableStore.h"
-
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));

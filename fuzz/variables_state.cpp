@@ -2,18 +2,14 @@
 // variables, and a block that fails leaves every value as it was.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "MemoryStream.h"
 #include "world/VariableStore.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // The names of sample/level_03/variables.xml, which the seeds' blocks were written for.
 const char kVariables[] =

@@ -4,19 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "MemoryStream.h"
 #include "core/Config.h"
 #include "core/Xml.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 void ReadAll(XmlElement element, const char* name) {
   int i = 7, i2 = 7;

@@ -5,6 +5,8 @@ set -euo pipefail
 src=$1
 data=$2
 tools=$3
+# Recipes run from staged copies; what they share (beacon.sh) is found through this.
+export SAMPLE_SOURCE=$src
 mkdir -p "$data"
 # Loose files that sit directly in Data.
 for f in "$src"/*.xml; do

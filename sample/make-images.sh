@@ -13,7 +13,10 @@ tools=$2
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-stale() { [ ! -s "$1" ] || [ "$0" -nt "$1" ] || [ "$tools/kimpack" -nt "$1" ] || [ "$tools/kanpack" -nt "$1" ]; }
+# The beacon's frames are drawn by the recipe the hall's lamp shares.
+beacon=$(dirname "$0")/beacon.sh
+source "$beacon"
+stale() { [ ! -s "$1" ] || [ "$0" -nt "$1" ] || [ "$beacon" -nt "$1" ] || [ "$tools/kimpack" -nt "$1" ] || [ "$tools/kanpack" -nt "$1" ]; }
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 light=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
@@ -31,19 +34,6 @@ if stale "$out/title.kim"; then
 fi
 
 if stale "$out/beacon.kan"; then
-  frames=()
-  for i in 0 1 2 3 4 5 6 7; do
-    # The glow swells over the first half of the cycle and fades over the second.
-    r=$((20 + (i < 4 ? i : 8 - i) * 10))
-    convert -size 128x128 xc:none \
-      -fill 'rgba(255,200,80,0.35)' -draw "circle 64,64 64,$((64 - r - 12))" \
-      -fill 'rgba(255,230,150,0.8)' -draw "circle 64,64 64,$((64 - r))" \
-      -fill '#fffbe8' -draw 'circle 64,64 64,52' \
-      -depth 8 "$work/beacon$i.png"
-    convert "$work/beacon$i.png" -alpha off -type TrueColor "BMP3:$work/beacon$i.bmp"
-    convert "$work/beacon$i.png" -alpha extract -type TrueColor "BMP3:$work/beacon$i-alpha.bmp"
-    frames+=("$work/beacon$i.bmp,$work/beacon$i-alpha.bmp")
-  done
-  "$tools/kanpack" -fps 10 -loop -q 90 "$work/beacon.kan" "${frames[@]}"
+  make_beacon "$work" "$tools"
   mv "$work/beacon.kan" "$out/beacon.kan"
 fi

@@ -9,11 +9,9 @@
 #include <string>
 
 #include "MovieTestKit.h"
-#include "audio/AudioSystem.h"
-#include "audio/MpegSource.h"
+#include "SoundtrackRig.h"
 #include "audio/SoundStream.h"
 #include "movie/VideoDecoder.h"
-#include "platform/SoundMixer.h"
 
 namespace {
 
@@ -118,23 +116,11 @@ TEST_F(Decode, AVolLargerThanTheMovieStopsTheDecoderBeforeItWritesPastThePicture
 class RealSoundtrack : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetSoundBackend(&backend_);
-    SetPcmSourceOpener(MpegSourceOpener());
-    audio_ = new AudioSystem();
-    ASSERT_TRUE(audio_->OpenAudio(0, kAudio16Bit | kAudioStereo, 44100));
-    ASSERT_EQ(audio_->OpenVoices(50), 0);
-    sound_ = audio_->CreateSound(kSoundStream);
-  }
-  void TearDown() override {
-    audio_->DestroySound(sound_);
-    audio_->CloseAudioDevice();
-    delete audio_;
-    SetPcmSourceOpener(nullptr);
-    platform::SetSoundBackend(nullptr);
+    ASSERT_TRUE(rig_.Open());
+    sound_ = rig_.sound();
   }
 
-  platform::ManualSoundBackend backend_;
-  AudioSystem* audio_ = nullptr;
+  SoundtrackRig rig_;
   Sound* sound_ = nullptr;
   TempDir dir_;
 };

@@ -6,10 +6,8 @@
 
 #include <array>
 
+#include "MovieScreen.h"
 #include "MovieTestKit.h"
-#include "RenderDX8/RendererGlobal.h"
-#include "RendererWindow.h"
-#include "core/Math.h"
 #include "platform/Window.h"
 
 namespace {
@@ -20,40 +18,19 @@ class GlMovie : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::VideoAvailable()) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(window_.Open(DisplayDesc(), RendererWindow::kUnpaced)) << window_.error;
-    g_renderer = window_.renderer;
-    RenderDx8* r = window_.renderer;
-    r->SetRenderState(kStateLighting, 0);
-    r->SetRenderState(kStateDepthWrite, 0);
-    r->SetRenderState(kStateDepthTest, 0);
-    Matrix4 projection;
-    MatrixOrtho(projection, 0, 0, 800, 600, -1, 1);
-    r->SetTransform(kTransformProjection, projection);
+    ASSERT_TRUE(screen_.Open()) << screen_.window.error;
   }
-  void TearDown() override { g_renderer = nullptr; }
 
-  // Plays `updates` frames of the movie, each on a cleared black screen.
   void Play(MoviePlayer& player, int updates) {
-    for (int i = 0; i < updates; ++i) {
-      window_.renderer->CheckDevice();
-      window_.renderer->ClearColor(0, 0, 0);
-      window_.renderer->BeginScene();
-      player.Update();
-      window_.renderer->EndScene();
-    }
+    screen_.Play(updates, [&] { player.Update(); });
   }
-  std::array<int, 3> Screen(int x, int y) {
-    platform::GfxColor c = 0;
-    EXPECT_EQ(window_.renderer->device()->ReadBackBuffer(x, y, 1, 1, &c), platform::kGfxOk);
-    return {static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
-            static_cast<int>(c & 0xFF)};
-  }
+  std::array<int, 3> Screen(int x, int y) { return screen_.Pixel(x, y); }
   void Open(MoviePlayer& player, const MovieSpec& spec) {
     dir_.Write("movie.kmv", Bytes(MakeMovie(spec)));
     ASSERT_TRUE(player.Open(dir_.File("movie.kmv").c_str()));
   }
 
-  RendererWindow window_;
+  MovieScreen screen_;
   TempDir dir_;
   ManualClock clock_;
   FakeSound sound_;

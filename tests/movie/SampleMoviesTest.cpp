@@ -7,9 +7,7 @@
 #include <filesystem>
 
 #include "MovieTestKit.h"
-#include "audio/AudioSystem.h"
-#include "audio/MpegSource.h"
-#include "platform/SoundMixer.h"
+#include "SoundtrackRig.h"
 
 namespace {
 
@@ -54,23 +52,14 @@ TEST_F(SampleMovies, TheThreeLogosAreThreeSecondsEachAtTheirSizes) {
 }
 
 TEST_F(SampleMovies, EachSoundtrackDecodes) {
-  platform::ManualSoundBackend backend;
-  platform::SetSoundBackend(&backend);
-  SetPcmSourceOpener(MpegSourceOpener());
-  auto* audio = new AudioSystem();
-  ASSERT_TRUE(audio->OpenAudio(0, kAudio16Bit | kAudioStereo, 44100));
-  ASSERT_EQ(audio->OpenVoices(50), 0);
-  Sound* sound = audio->CreateSound(kSoundStream);
+  SoundtrackRig rig;
+  ASSERT_TRUE(rig.Open());
+  Sound* sound = rig.sound();
   for (const char* file : {"publisher.kmv", "studio.kmv", "Vorn.kmv"}) {
     MoviePlayer player(sound, false);
     EXPECT_TRUE(player.Open((intro_ + "/" + file).c_str())) << file;
     EXPECT_NEAR(sound->GetLength(), 3.0f, 0.1f) << file;
   }
-  audio->DestroySound(sound);
-  audio->CloseAudioDevice();
-  delete audio;
-  SetPcmSourceOpener(nullptr);
-  platform::SetSoundBackend(nullptr);
 }
 
 }  // namespace

@@ -5,22 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "MovieTestKit.h"
-#include "audio/AudioSystem.h"
-#include "audio/MpegSource.h"
-#include "platform/SoundMixer.h"
+#include "SoundtrackRig.h"
 
 namespace {
 
 using namespace movietest;
 
 TEST(MovieThreads, StartStopAndCloseInQuickSuccessionLeaveNoRace) {
-  platform::ManualSoundBackend backend;
-  platform::SetSoundBackend(&backend);
-  SetPcmSourceOpener(MpegSourceOpener());
-  auto* audio = new AudioSystem();
-  ASSERT_TRUE(audio->OpenAudio(0, kAudio16Bit | kAudioStereo, 44100));
-  ASSERT_EQ(audio->OpenVoices(50), 0);
-  Sound* sound = audio->CreateSound(kSoundStream);
+  SoundtrackRig rig;
+  ASSERT_TRUE(rig.Open());
+  Sound* sound = rig.sound();
 
   TempDir dir;
   dir.Write("movie.kmv", Bytes(MakeMovie({.width = 16, .height = 16, .frames = 40,
@@ -41,11 +35,6 @@ TEST(MovieThreads, StartStopAndCloseInQuickSuccessionLeaveNoRace) {
       if (round % 7 == 0) player.Close();
     }
   }
-  audio->DestroySound(sound);
-  audio->CloseAudioDevice();
-  delete audio;
-  SetPcmSourceOpener(nullptr);
-  platform::SetSoundBackend(nullptr);
 }
 
 }  // namespace

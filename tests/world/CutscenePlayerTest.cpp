@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "../movie/MovieScreen.h"
 #include "../movie/MovieTestKit.h"
-#include "RenderDX8/RendererGlobal.h"
-#include "RendererWindow.h"
 #include "SubtitleRecorder.h"
 #include "WorldTestKit.h"
 #include "core/InputDevice.h"
-#include "core/Math.h"
 #include "platform/Window.h"
 #include "world/CutscenePlayer.h"
 #include "world/Notebook.h"
@@ -331,16 +329,8 @@ void PaintGreen(Bitmap& b, int) { movietest::Fill(b, 0, 0, b.Width(), b.Height()
 
 TEST_F(Cutscenes, AWideMovieFillsTheMiddleOfTheScreenBetweenBlackBands) {
   if (!platform::VideoAvailable()) GTEST_SKIP() << "no display";
-  RendererWindow window;
-  ASSERT_TRUE(window.Open(DisplayDesc(), RendererWindow::kUnpaced)) << window.error;
-  g_renderer = window.renderer;
-  RenderDx8* r = window.renderer;
-  r->SetRenderState(kStateLighting, 0);
-  r->SetRenderState(kStateDepthWrite, 0);
-  r->SetRenderState(kStateDepthTest, 0);
-  Matrix4 projection;
-  MatrixOrtho(projection, 0, 0, 800, 600, -1, 1);
-  r->SetTransform(kTransformProjection, projection);
+  movietest::MovieScreen screen;
+  ASSERT_TRUE(screen.Open()) << screen.window.error;
   WriteData("level_03/Movie/wide.kmv",
             movietest::Bytes(movietest::MakeMovie(
                 {.width = 600, .height = 300, .frames = 4, .paint = PaintGreen})));
@@ -348,30 +338,17 @@ TEST_F(Cutscenes, AWideMovieFillsTheMiddleOfTheScreenBetweenBlackBands) {
     WideCutscene cutscene(clock_);
     cutscene.SetFolder("level_03");
     ASSERT_TRUE(cutscene.Play("wide.kmv", nullptr, nullptr));
-    for (int i = 0; i < 2; ++i) {
-      r->CheckDevice();
-      r->ClearColor(0, 0, 0);
-      r->BeginScene();
-      cutscene.Update();
-      r->EndScene();
-    }
-    auto screen = [&](int x, int y) {
-      platform::GfxColor c = 0;
-      EXPECT_EQ(r->device()->ReadBackBuffer(x, y, 1, 1, &c), platform::kGfxOk);
-      return std::array<int, 3>{static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
-                                static_cast<int>(c & 0xFF)};
-    };
+    screen.Play(2, [&] { cutscene.Update(); });
     for (auto [x, y] : {std::pair{0, 100}, {799, 100}, {400, 300}, {0, 499}, {799, 499}}) {
-      const auto c = screen(x, y);
+      const auto c = screen.Pixel(x, y);
       EXPECT_NEAR(c[0], 90, 14) << x << ", " << y;
       EXPECT_NEAR(c[1], 180, 14) << x << ", " << y;
       EXPECT_NEAR(c[2], 40, 14) << x << ", " << y;
     }
     for (auto [x, y] : {std::pair{0, 99}, {400, 0}, {799, 99}, {0, 500}, {400, 599}}) {
-      EXPECT_EQ(screen(x, y), (std::array<int, 3>{0, 0, 0})) << x << ", " << y;
+      EXPECT_EQ(screen.Pixel(x, y), (std::array<int, 3>{0, 0, 0})) << x << ", " << y;
     }
   }
-  g_renderer = nullptr;
 }
 
 }  // namespace

@@ -4,14 +4,19 @@
 # grid of lines 96 pixels apart (none crosses a face's centre), with its letter by the top
 # edge: N (north, face 0), W, S, E, U (up), D (down). Overlay "door": a 200 x 300 wooden door
 # on the north face at (284, 234), over the face's centre. Overlay "lamp": the sample's pulsing
-# beacon (eight 128 x 128 frames, 10 a second, looping, drawn as make-images.sh draws
+# beacon (eight 128 x 128 frames, 10 a second, looping, drawn by beacon.sh, as for
 # System\images\beacon.kan) on the south face at (320, 120), above its centre. Faces go to the
 # packers as 24-bit BMP, the beacon's alpha as a grey BMP beside its colour. Without kpnpack
 # and kanpack nothing is made; a hall.kpn newer than this recipe and the packers is kept.
 set -euo pipefail
 tools=$1
+# The recipe runs from a staged copy of the level, so the beacon it shares with make-images.sh
+# is found through the sample folder build-data.sh names.
+beacon=$SAMPLE_SOURCE/beacon.sh
+source "$beacon"
 [ -x "$tools/kpnpack" ] && [ -x "$tools/kanpack" ] || exit 0
-if [ -s hall.kpn ] && [ hall.kpn -nt "$0" ] && [ hall.kpn -nt "$tools/kpnpack" ] &&
+if [ -s hall.kpn ] && [ hall.kpn -nt "$0" ] && [ hall.kpn -nt "$beacon" ] &&
+   [ hall.kpn -nt "$tools/kpnpack" ] &&
    [ hall.kpn -nt "$tools/kanpack" ]; then
   exit 0
 fi
@@ -41,20 +46,7 @@ convert -size 200x300 xc:'#6a4020' \
   -stroke none -fill '#d8c060' -draw 'circle 170,160 170,150' \
   -type TrueColor -depth 8 "BMP3:$work/door.bmp"
 
-frames=()
-for i in 0 1 2 3 4 5 6 7; do
-  # The glow swells over the first half of the cycle and fades over the second.
-  r=$((20 + (i < 4 ? i : 8 - i) * 10))
-  convert -size 128x128 xc:none \
-    -fill 'rgba(255,200,80,0.35)' -draw "circle 64,64 64,$((64 - r - 12))" \
-    -fill 'rgba(255,230,150,0.8)' -draw "circle 64,64 64,$((64 - r))" \
-    -fill '#fffbe8' -draw 'circle 64,64 64,52' \
-    -depth 8 "$work/beacon$i.png"
-  convert "$work/beacon$i.png" -alpha off -type TrueColor "BMP3:$work/beacon$i.bmp"
-  convert "$work/beacon$i.png" -alpha extract -type TrueColor "BMP3:$work/beacon$i-alpha.bmp"
-  frames+=("$work/beacon$i.bmp,$work/beacon$i-alpha.bmp")
-done
-"$tools/kanpack" -fps 10 -loop -q 90 "$work/beacon.kan" "${frames[@]}"
+make_beacon "$work" "$tools"
 
 "$tools/kpnpack" -q 90 "$work/hall.kpn" \
   "$work/north.bmp" "$work/west.bmp" "$work/south.bmp" "$work/east.bmp" \
