@@ -20,9 +20,9 @@ using namespace movietest;
 class Decode : public ::testing::Test {
  protected:
   // Plays every frame of the movie and compares each drawn picture with what was encoded.
-  void ExpectFaithful(const MovieSpec& spec, double minimum) {
+  void ExpectFaithful(const MovieParams& params, double minimum) {
     std::vector<std::string> wanted;
-    dir_.Write("movie.kmv", Bytes(MakeMovie(spec, &wanted)));
+    dir_.Write("movie.kmv", Bytes(MakeMovie(params, &wanted)));
     ManualClockPlayer player(&sound_, clock_);
     player.keepPictures = true;
     ASSERT_TRUE(player.Open(dir_.File("movie.kmv").c_str()));
@@ -31,9 +31,9 @@ class Decode : public ::testing::Test {
     ASSERT_EQ(player.pictures.size(), wanted.size());
     for (size_t i = 0; i < wanted.size(); ++i) {
       Bitmap got;
-      got.Create24(spec.width, spec.height);
+      got.Create24(params.width, params.height);
       std::copy(player.pictures[i].begin(), player.pictures[i].end(), got.Pixels());
-      EXPECT_GE(Psnr(got, wanted[i]), minimum) << spec.width << "x" << spec.height << " frame " << i;
+      EXPECT_GE(Psnr(got, wanted[i]), minimum) << params.width << "x" << params.height << " frame " << i;
     }
   }
 

@@ -25,8 +25,8 @@ class GlMovie : public ::testing::Test {
     screen_.Play(updates, [&] { player.Update(); });
   }
   std::array<int, 3> Screen(int x, int y) { return screen_.Pixel(x, y); }
-  void Open(MoviePlayer& player, const MovieSpec& spec) {
-    dir_.Write("movie.kmv", Bytes(MakeMovie(spec)));
+  void Open(MoviePlayer& player, const MovieParams& params) {
+    dir_.Write("movie.kmv", Bytes(MakeMovie(params)));
     ASSERT_TRUE(player.Open(dir_.File("movie.kmv").c_str()));
   }
 

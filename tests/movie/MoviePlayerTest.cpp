@@ -15,7 +15,7 @@ using namespace movietest;
 class MoviePlayerTest : public ::testing::Test {
  protected:
   // Writes the movie and opens a player on it.
-  void OpenMovie(const MovieSpec& spec) { OpenBytes(Bytes(MakeMovie(spec))); }
+  void OpenMovie(const MovieParams& params) { OpenBytes(Bytes(MakeMovie(params))); }
   void OpenBytes(const std::string& bytes) {
     dir_.Write("movie.kmv", bytes);
     ASSERT_TRUE(player_.Open(dir_.File("movie.kmv").c_str()));

@@ -79,7 +79,7 @@ inline void PaintSquare(Bitmap& b, int frame) {
   Fill(b, x, side, x + side, 2 * side, 200, 220, 240);
 }
 
-struct MovieSpec {
+struct MovieParams {
   int width = 32;
   int height = 32;
   int frames = 10;
@@ -90,18 +90,18 @@ struct MovieSpec {
 };
 
 // The movie's file record; its pictures go to `pictures` when given.
-inline KmvMovie MakeMovie(const MovieSpec& spec, std::vector<std::string>* pictures = nullptr) {
+inline KmvMovie MakeMovie(const MovieParams& params, std::vector<std::string>* pictures = nullptr) {
   KmvMovie movie;
-  movie.width = spec.width;
-  movie.height = spec.height;
-  movie.fps = spec.fps;
-  movie.framesPerBlock = spec.framesPerBlock;
+  movie.width = params.width;
+  movie.height = params.height;
+  movie.fps = params.fps;
+  movie.framesPerBlock = params.framesPerBlock;
   kmvwriter::KmvEncoder encoder;
-  EXPECT_TRUE(encoder.Open(spec.width, spec.height, spec.fps, spec.quantiser));
+  EXPECT_TRUE(encoder.Open(params.width, params.height, params.fps, params.quantiser));
   Bitmap picture;
-  picture.Create24(spec.width, spec.height);
-  for (int i = 0; i < spec.frames; ++i) {
-    spec.paint(picture, i);
+  picture.Create24(params.width, params.height);
+  for (int i = 0; i < params.frames; ++i) {
+    params.paint(picture, i);
     std::string frame;
     EXPECT_TRUE(encoder.Encode(picture, frame));
     movie.frames.push_back(frame);
@@ -110,7 +110,7 @@ inline KmvMovie MakeMovie(const MovieSpec& spec, std::vector<std::string>* pictu
                              static_cast<size_t>(picture.Pitch()) * picture.Height());
     }
   }
-  movie.audio = SilentSoundtrack(static_cast<double>(spec.frames) / spec.fps + 0.5);
+  movie.audio = SilentSoundtrack(static_cast<double>(params.frames) / params.fps + 0.5);
   return movie;
 }
 
