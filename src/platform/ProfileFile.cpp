@@ -55,6 +55,15 @@ bool IsRegularFile(const std::string& osPath) {
   return stat(osPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// A line that ends the text gets a full line ending before anything follows it.
+void EndLine(std::string& ending, const std::string& newline) {
+  if (ending.empty()) {
+    ending = newline;
+  } else if (ending == "\r") {
+    ending = "\r\n";
+  }
+}
+
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 bool StorableName(const std::string& s) {
@@ -74,6 +83,12 @@ void ProfileFile::Parse(const std::string& text) {
     if (nl == std::string::npos) {
       line.text = text.substr(pos);
       pos = text.size();
+      // A carriage return closing the text ends its last line as it will once a line feed
+      // follows it: the line reads the same before and after anything is appended.
+      if (!line.text.empty() && line.text.back() == '\r') {
+        line.text.pop_back();
+        line.ending = "\r";
+      }
     } else {
       size_t end = nl;
       line.ending = "\n";
@@ -183,13 +198,13 @@ bool ProfileFile::Set(const std::string& section, const std::string& key,
         after = i;
       }
     }
-    if (lines_[after].ending.empty()) lines_[after].ending = newline_;
+    EndLine(lines_[after].ending, newline_);
     lines_.insert(lines_.begin() + static_cast<long>(after) + 1, Line{key + "=" + value, newline_});
     return true;
   }
 
   if (!lines_.empty()) {
-    if (lines_.back().ending.empty()) lines_.back().ending = newline_;
+    EndLine(lines_.back().ending, newline_);
     if (!Trim(lines_.back().text).empty()) lines_.push_back(Line{"", newline_});
   }
   lines_.push_back(Line{"[" + section + "]", newline_});

@@ -40,7 +40,8 @@ class ProfileFile {
  private:
   struct Line {
     std::string text;    // without its line ending
-    std::string ending;  // "\n", "\r\n" or "" for a last line without one
+    // "\n", "\r\n", or for a last line "\r" (closed by a carriage return) or "" (by nothing)
+    std::string ending;
   };
   // Index of the header line of the section, or -1.
   int FindSection(const std::string& section) const;

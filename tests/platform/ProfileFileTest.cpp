@@ -115,6 +115,21 @@ TEST(ProfileFile, AddedLinesFollowTheFilesLineEndings) {
   EXPECT_EQ(headerOnly.Text(), "[A]\n; nothing yet\nx=1\n\n[B]\n");
 }
 
+TEST(ProfileFile, ALastLineClosedByACarriageReturnReadsAsItWillOnceTextFollows) {
+  // The text ends inside a header whose closing bracket is missing; setting a key there and
+  // reading the written text again must find the key in the same section.
+  ProfileFile file;
+  file.Parse("[A]\nx=1\n[SOUND\r");
+  EXPECT_EQ(file.Text(), "[A]\nx=1\n[SOUND\r");
+  EXPECT_TRUE(file.Set("SOUND", "Music", "38"));
+  ProfileFile again;
+  again.Parse(file.Text());
+  std::string value;
+  EXPECT_TRUE(again.Find("SOUND", "Music", value));
+  EXPECT_EQ(value, "38");
+  EXPECT_EQ(file.Text(), "[A]\nx=1\n[SOUND\r\nMusic=38\n");
+}
+
 TEST(ProfileFile, RefusesNamesAndValuesThatWouldNotReadBack) {
   struct Case {
     const char* section;
