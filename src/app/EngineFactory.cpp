@@ -7,6 +7,7 @@
 #include "graphics/ResourceManager.h"
 #include "gui/CursorManager.h"
 #include "gui/GameScreens.h"
+#include "screens/ScreenControllers.h"
 #include "world/Game.h"
 
 bool EngineFactory::CreateInput(platform::WindowHandle* /*window*/) {
@@ -52,6 +53,7 @@ void EngineFactory::DeleteIntro() {
 
 bool EngineFactory::CreateGame(const char* gameFile) {
   DeleteGame();
+  InstallScreenControllers();
   InstallGameScreens();
   InstallCursorManager();
   game_ = new Game;

@@ -7,10 +7,8 @@
 
 namespace {
 
-using ControllerMaker = Controller* (*)();
-
-// Screens whose controller is not built yet get the plain one; their issues put their own
-// maker in the row. Names sharing a class still get an object each.
+// Screens whose controller is not built yet get the plain one. Names sharing a class still get
+// an object each.
 Controller* MakePlain() { return new Controller; }
 
 struct ControllerKind {
@@ -18,7 +16,7 @@ struct ControllerKind {
   ControllerMaker make;
 };
 
-const ControllerKind kKinds[] = {
+ControllerKind kKinds[] = {
     {"main_menu", MakePlain},    {"game_menu", MakePlain},  {"options", MakePlain},
     {"options_mac", MakePlain},  {"load", MakePlain},       {"save", MakePlain},
     {"map", MakePlain},          {"credits", MakePlain},    {"gameintro", MakePlain},
@@ -41,6 +39,16 @@ bool ControllerFactory::CreateController(const char* screen, Controller*& out) {
       out = nullptr;
     }
     return out != nullptr;
+  }
+  return false;
+}
+
+bool SetControllerMaker(const char* screen, ControllerMaker make) {
+  if (screen == nullptr || make == nullptr) return false;
+  for (ControllerKind& kind : kKinds) {
+    if (!platform::EqualNoCase(kind.name, screen)) continue;
+    kind.make = make;
+    return true;
   }
   return false;
 }

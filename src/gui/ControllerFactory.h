@@ -15,3 +15,9 @@ class ControllerFactory {
 
 // The program's factory.
 ControllerFactory& TheControllerFactory();
+
+using ControllerMaker = Controller* (*)();
+// Puts `make` in the row of `screen` (any letter case); false for a name outside the table.
+// The screen controllers live above the GUI and put their makers in at start-up, before any
+// screen set is made; a row nobody filled makes the plain controller.
+bool SetControllerMaker(const char* screen, ControllerMaker make);

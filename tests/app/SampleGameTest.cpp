@@ -25,6 +25,7 @@
 #include "core/Math.h"
 #include "core/PackStream.h"
 #include "gui/GameScreens.h"
+#include "screens/ScreenControllers.h"
 #include "gui/Gui.h"
 #include "gui/Screen.h"
 #include "gui/ScreenManager.h"
@@ -81,6 +82,7 @@ class SampleGame : public ProgramFolderTest {
     }
     g_episodeInfo = new EpisodeInfo;
     g_episodeInfo->Init();
+    InstallScreenControllers();
     InstallGameScreens();
   }
   // The data with the game clock on a manual time source, for the level's script timers.

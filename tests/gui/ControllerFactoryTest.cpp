@@ -6,6 +6,25 @@
 
 namespace {
 
+// A controller class of its own, to see the factory use the maker put in its row.
+class MarkedController : public Controller {};
+Controller* MakeMarked() { return new MarkedController; }
+Controller* MakeUnmarked() { return new Controller; }
+
+TEST(ControllerFactoryTable, AMakerPutInARowMakesThatScreensControllers) {
+  EXPECT_FALSE(SetControllerMaker("no_such_screen", MakeMarked));
+  EXPECT_FALSE(SetControllerMaker(nullptr, MakeMarked));
+  ASSERT_TRUE(SetControllerMaker("CREDITS", MakeMarked));
+  Controller* controller = nullptr;
+  ASSERT_TRUE(TheControllerFactory().CreateController("credits", controller));
+  EXPECT_NE(dynamic_cast<MarkedController*>(controller), nullptr);
+  controller->Release();
+  ASSERT_TRUE(TheControllerFactory().CreateController("map", controller));
+  EXPECT_EQ(dynamic_cast<MarkedController*>(controller), nullptr) << "other rows keep theirs";
+  controller->Release();
+  ASSERT_TRUE(SetControllerMaker("credits", MakeUnmarked));
+}
+
 TEST(ControllerFactoryTable, EveryScreenNameInAnyCaseMakesAControllerOfItsOwn) {
   const char* const names[] = {
       "main_menu", "game_menu", "options",  "options_mac", "load",       "save",  "map",

@@ -1,0 +1,5 @@
+#include "screens/ScreenControllers.h"
+
+#include "gui/ControllerFactory.h"
+
+void InstallScreenControllers() {}
