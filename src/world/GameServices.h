@@ -24,8 +24,9 @@ class GameServices {
   virtual void Quit() = 0;
   // False when the file cannot be opened or is not a save; nothing has changed then.
   virtual bool LoadGame(const char* path) = 0;
-  // Saves the scene parked behind the game menu.
-  virtual void SaveGame(const char* path) = 0;
+  // Saves the scene parked behind the game menu; false, with the file at `path` as it was, when
+  // no scene is parked or the file cannot be written.
+  virtual bool SaveGame(const char* path) = 0;
   // From the continue information, else the autosave, else a new game.
   virtual bool Continue() = 0;
   virtual void AutoSave() = 0;
