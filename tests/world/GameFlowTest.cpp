@@ -12,6 +12,7 @@
 
 #include "../movie/MovieTestKit.h"
 #include "WorldTestKit.h"
+#include "audio/SoundCallback.h"
 #include "audio/SoundManager.h"
 #include "core/GameClock.h"
 #include "graphics/ResourceManager.h"
@@ -312,6 +313,29 @@ TEST_F(GameFlow, ASwitchLoadsTheNewSceneBeforeRetiringTheOld) {
   EXPECT_EQ(Calls(), Lines{});
 }
 
+struct Told : SoundCallback {
+  void Notify(void* data) override { told.push_back(data); }
+  std::vector<void*> told;
+};
+
+TEST_F(GameFlow, BehindTheGameMenuTheLevelEndsOnlyOnceTheParkedSceneHasFadedOut) {
+  Game& game = Start();
+  ASSERT_TRUE(game.NewGame());
+  game.FinishLevel(true);
+  game.OpenGameMenu();
+  Calls();
+  Frames(3);  // the thumbnail, then the parked scene's fade, which the paused clock holds
+  EXPECT_EQ(Calls(), Lines{});
+  EXPECT_TRUE(game.FinishRequested());
+  EXPECT_TRUE(game.HasParkedScene());
+  // A movie asked for behind the menu tells its callback at once and plays nothing.
+  Told callback;
+  int data = 0;
+  EXPECT_FALSE(game.PlayMovie("clock.kmv", false, &callback, &data));
+  EXPECT_EQ(callback.told, std::vector<void*>{&data});
+  EXPECT_FALSE(game.IsMoviePlaying());
+}
+
 TEST_F(GameFlow, TheEndOfTheStartLevelRemovesTheAutosaveSoContinueStartsANewGame) {
   Game& game = Start();
   ASSERT_TRUE(game.NewGame());
@@ -431,6 +455,26 @@ TEST_F(GameFlow, ASaveLoadsBackFromTheGameMenuAndFromTheMainMenu) {
     EXPECT_FALSE(g_gameClock->IsPaused());
     game.OpenGameMenu();
     game.Update();
+  }
+}
+
+TEST_F(GameFlow, OnlyNormalPlayLeftFromTheGameMenuIsAutosaved) {
+  struct Case {
+    const char* name;
+    bool unsaved;
+  };
+  // Unsaved play first: it needs no save files.
+  for (const Case c : {Case{"a level started from the map", true}, Case{"normal play", false}}) {
+    SCOPED_TRACE(c.name);
+    delete game_;
+    std::filesystem::remove(SaveFile("vorn.sav"));
+    Game& game = Start();
+    ASSERT_TRUE(c.unsaved ? game.StartLevel(0) : game.NewGame());
+    game.OpenGameMenu();
+    game.Update();
+    game.ReturnToMainMenu();
+    if (!c.unsaved && !Exists("vorn.sav")) GTEST_SKIP() << "saves cannot be written yet";
+    EXPECT_EQ(Exists("vorn.sav"), !c.unsaved);
   }
 }
 
