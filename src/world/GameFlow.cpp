@@ -108,6 +108,8 @@ bool Game::LoadLevel(const char* folder, bool withStartScene) {
   StopInterfaceMusic();
   ReapplyVolumes();
   CancelScriptTimers();
+  // A held item goes back to its slot: the pointer must not carry it into the new play.
+  if (g_inventory != nullptr) g_inventory->PutBackHeldItem();
   if (currentLevel_ != nullptr) {
     currentLevel_->Narrations().Stop();
     if (g_inventory != nullptr) g_inventory->UnloadImages();
@@ -116,6 +118,7 @@ bool Game::LoadLevel(const char* folder, bool withStartScene) {
   DeleteScene(scene_);
   scene_ = nullptr;
   MakeLevelCurrent(level->Folder());
+  if (g_inventory != nullptr) g_inventory->PutBackHeldItem();
   DeleteLevelLogic(levelLogic_);
   levelLogic_ = CreateLevelLogic(level->Folder());
   if (!withStartScene) return true;

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "../movie/MovieTestKit.h"
+#include "DragCursors.h"
 #include "WorldTestKit.h"
 #include "audio/SoundCallback.h"
 #include "audio/SoundManager.h"
 #include "core/GameClock.h"
 #include "graphics/ResourceManager.h"
+#include "graphics/TiledImage.h"
 #include "world/Game.h"
 #include "world/GlobalDocs.h"
 #include "world/Inventory.h"
@@ -232,6 +234,46 @@ TEST_F(GameFlow, ANewGameResetsEveryStoreAndDeletesTheOldGameOnlyOnceItsSceneLoa
   EXPECT_TRUE(Exists("vorn.sav"));
   EXPECT_EQ(game.LiveScene(), nullptr) << "no scene rather than an unloaded one";
   game.Update();
+}
+
+TEST_F(GameFlow, AHeldItemAndItsDragImageAreNotCarriedIntoNewPlay) {
+  struct Case {
+    const char* name;
+    std::function<bool(Game&)> operation;
+    bool keyInTheInventory;  // put back rather than reset with its level
+  };
+  const Case cases[] = {
+      {"a new game", [](Game& g) { return g.NewGame(); }, false},
+      {"a level start", [](Game& g) { return g.StartLevel(0); }, false},
+      {"the board game, which keeps the inventory", [](Game& g) { return g.StartBoardGame(); },
+       true},
+  };
+  g_gameCursorsMaker = DragCursors::Make;
+  TiledImage picture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete game_;
+    Game& game = Start();
+    ASSERT_TRUE(game.NewGame());
+    g_inventory->SetHeld(Key());
+    ASSERT_NE(DragCursors::Live(), nullptr);
+    DragCursors::Live()->drag = &picture;
+    game.OpenGameMenu();
+    game.ReturnToMainMenu();
+    DragCursors::Live()->drag = &picture;  // as the pointer may still show it
+    ASSERT_TRUE(c.operation(game));
+    EXPECT_EQ(g_inventory->Held(), nullptr);
+    EXPECT_EQ(DragCursors::Live()->drag, nullptr);
+    EXPECT_EQ(Key()->taken, c.keyInTheInventory);
+    bool inASlot = false;
+    for (int slot = 0; slot < Inventory::kSlotCount; ++slot) {
+      inASlot = inASlot || g_inventory->Slot(slot) == Key()->id;
+    }
+    EXPECT_EQ(inASlot, c.keyInTheInventory);
+  }
+  delete game_;
+  game_ = nullptr;
+  g_gameCursorsMaker = nullptr;
 }
 
 TEST_F(GameFlow, RefusedRequestsChangeNothing) {
