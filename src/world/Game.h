@@ -215,6 +215,8 @@ class Game : public GameServices, public EngineObject {
   void DropParkedScene();
   // Back to the main menu from the game set: the steps both ways out of a level share.
   void ShowMainMenu();
+  // The "intro" screen over the adventure while the level intro runs.
+  void ShowIntroScreen();
   // The game clock and all sounds, each doing nothing without its owner.
   static void PauseClock();
   static void ResumeClock();

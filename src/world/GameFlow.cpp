@@ -147,10 +147,7 @@ bool Game::NewGame() {
   PushScreen(kGameSet, "adventure");
   SendAdventure(kSubtitleBoxAtOnce, 0);
   SendAdventure(kDialogueBoxAtOnce, 0);
-  if (IntroRunning()) {
-    PushScreen(kGameSet, "intro");
-    SendScreenMessage(kGameSet, "intro", kIntroSubtitleBox, IntroSubtitles() ? 1 : 0, nullptr);
-  }
+  ShowIntroScreen();
   return true;
 }
 
@@ -164,10 +161,7 @@ bool Game::ResetAndLoadLevel(int levelIndex) {
   MakeActive(kGameSet);
   PushScreen(kGameSet, "adventure");
   SendAdventure(kSubtitleBoxAtOnce, 0);
-  if (IntroRunning()) {
-    PushScreen(kGameSet, "intro");
-    SendScreenMessage(kGameSet, "intro", kIntroSubtitleBox, IntroSubtitles() ? 1 : 0, nullptr);
-  }
+  ShowIntroScreen();
   return true;
 }
 
@@ -230,6 +224,12 @@ void Game::ResumeGame() {
   ResumeSounds();
   ResumeClock();
   MakeActive(kGameSet);
+}
+
+void Game::ShowIntroScreen() {
+  if (!IntroRunning()) return;
+  PushScreen(kGameSet, "intro");
+  SendScreenMessage(kGameSet, "intro", kIntroSubtitleBox, IntroSubtitles() ? 1 : 0, nullptr);
 }
 
 void Game::ShowMainMenu() {
