@@ -21,6 +21,8 @@
 #include "world/Game.h"
 #include "world/GlobalDocs.h"
 #include "world/Inventory.h"
+#include "world/NarrationList.h"
+#include "world/Node.h"
 #include "world/Notebook.h"
 #include "world/Scene.h"
 
@@ -32,7 +34,11 @@ const char* const kLevel =
     "<level><scenes><scene name=\"Hall\" path=\"scene_01\"/>"
     "<scene name=\"Garden\" path=\"scene_02\"/><scene name=\"Cellar\" path=\"scene_03\"/>"
     "</scenes><start scene=\"scene_01\"/><board scene=\"SCENE_02\" node=\"gate\"/>"
-    "<variables file=\"vars.xml\"/><items file=\"items.xml\"/></level>";
+    "<variables file=\"vars.xml\"/><items file=\"items.xml\"/>"
+    "<narrations file=\"narr.xml\"/></level>";
+const char* const kNarrations =
+    "<narrations><narration name=\"hello\" file=\"hello.mp3\" single=\"true\"/></narrations>";
+const char* const kNotebook = "<notebook><note id=\"arrival\" subtitle=\"\"/></notebook>";
 const char* const kVariables =
     "<variables><class name=\"hall\"><var name=\"visits\"/></class><var name=\"viewRules\"/>"
     "</variables>";
@@ -73,6 +79,8 @@ class GameFlow : public GameFolderTest {
     WriteData("level_03/level.xml", kLevel);
     WriteData("level_03/vars.xml", kVariables);
     WriteData("level_03/items.xml", kItems);
+    WriteData("level_03/narr.xml", kNarrations);
+    WriteData("level_03/notebook.xml", kNotebook);
     WriteData("level_03/scene_01/scene.xml", kHall);
     WriteData("level_03/scene_01/desk.xml", kStand);
     WriteData("level_03/scene_02/scene.xml", kGarden);
@@ -466,8 +474,14 @@ TEST_F(GameFlow, ASaveLoadsBackFromTheGameMenuAndFromTheMainMenu) {
   game.SetVariable("hall.visits", 5);
   g_inventory->AddItem(Key());
   g_globalDocs->Add("level_03", "letter");
+  game.SetNarrationPlayed("hello", true);
+  g_notebook->UnlockById("arrival", 3);
   ASSERT_TRUE(game.SwitchScene("scene_02", "gate"));
   game.Update();
+  Scene* garden = game.LiveScene();
+  // The node the switch entered, also while scenes do not start themselves yet.
+  if (garden->currentNode == nullptr) garden->currentNode = garden->FindNode("gate");
+  garden->currentNode->SetViewAngles({0.25f, 1.5f, 0.0f});
   const std::string slot = platform::ProgramFolder() + "Data\\Save\\level_03\\vorn_01.sav";
   game.OpenGameMenu();
   game.Update();
@@ -483,6 +497,8 @@ TEST_F(GameFlow, ASaveLoadsBackFromTheGameMenuAndFromTheMainMenu) {
     game.SetVariable("hall.visits", 9);
     g_inventory->SetHeld(Key());
     g_globalDocs->Clear();
+    game.SetNarrationPlayed("hello", false);
+    g_notebook->Reset();
     Calls();
     ASSERT_TRUE(game.LoadGame(slot.c_str()));
     Lines expected = kLevelStart;
@@ -494,6 +510,13 @@ TEST_F(GameFlow, ASaveLoadsBackFromTheGameMenuAndFromTheMainMenu) {
     EXPECT_EQ(g_inventory->Held(), nullptr);
     EXPECT_TRUE(Key()->taken);
     EXPECT_EQ(g_globalDocs->Count(), 1);
+    EXPECT_TRUE(game.LevelAt(0)->Narrations().Find("hello")->played);
+    EXPECT_TRUE(g_notebook->IsUnlocked(0));
+    ASSERT_NE(game.LiveScene()->currentNode, nullptr) << "the saved node is entered";
+    EXPECT_STREQ(game.LiveScene()->currentNode->name, "gate");
+    const Vector3 angles = game.LiveScene()->currentNode->GetViewAngles();
+    EXPECT_FLOAT_EQ(angles.x, 0.25f);
+    EXPECT_FLOAT_EQ(angles.y, 1.5f);
     EXPECT_FALSE(g_gameClock->IsPaused());
     game.OpenGameMenu();
     game.Update();
