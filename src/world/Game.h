@@ -185,7 +185,6 @@ class Game : public GameServices, public EngineObject {
   Level* CurrentLevel() const { return currentLevel_; }
   Scene* LiveScene() const { return scene_; }
   Scene* ParkedScene() const { return parkedScene_; }
-  const Bitmap& Thumbnail() const { return thumbnail_; }
   SoundChannel* InterfaceMusic() const { return interfaceMusic_; }
   CutscenePlayer& Cutscene() { return cutscene_; }
   const MessageTable& Messages() const { return messages_; }
