@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string_view>
 
 #include "gui/Controller.h"
 #include "gui/CursorManager.h"
+
+namespace {
+
+// Positions come from the file as they stand; sums of them stay within int.
+int Saturated(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
 
 ASelectorControl::ASelectorControl(int x, int y, int width, int height, int id,
                                    Controller* controller)
@@ -27,8 +37,8 @@ void ASelectorControl::Load(XmlElement element, const char* folder) {
       if (const char* normal = ElementAttribute(child, "normal")) option.normal.Load(normal, folder);
       if (const char* hi = ElementAttribute(child, "hi")) option.hi.Load(hi, folder);
       ReadInt2Attribute(child, "pos", option.x, option.y);
-      option.right = option.x + option.normal.Width();
-      option.bottom = option.y + option.normal.Height();
+      option.right = Saturated(int64_t{option.x} + option.normal.Width());
+      option.bottom = Saturated(int64_t{option.y} + option.normal.Height());
     }
   }
   active_ = count_;
@@ -44,8 +54,8 @@ void ASelectorControl::Load(XmlElement element, const char* folder) {
   top = minY;
   right = maxX;
   bottom = maxY;
-  width = right - left;
-  height = bottom - top;
+  width = Saturated(int64_t{right} - left);
+  height = Saturated(int64_t{bottom} - top);
   Relayout();
 }
 

@@ -38,8 +38,6 @@ void ListBoxControl::Load(XmlElement element, const char* folder) {
   // Without a row height there are no rows; items are still kept.
   visibleRows_ = rowHeight_ > 0 ? std::max(height / rowHeight_, 0) : 0;
   topGap_ = rowHeight_ > 0 && height > 0 ? height % rowHeight_ : 0;
-  rows_ = std::make_unique<TextMesh[]>(static_cast<size_t>(visibleRows_));
-  for (int i = 0; i < visibleRows_; ++i) rows_[static_cast<size_t>(i)].SetFont(font_);
 }
 
 int ListBoxControl::Command(int code, int a, intptr_t b) {
@@ -104,7 +102,7 @@ void ListBoxControl::ActivateSelf() {
 void ListBoxControl::DeactivateSelf() { items_.clear(); }
 
 void ListBoxControl::DrawSelf() {
-  for (int i = 0; i < ShownRows(); ++i) rows_[static_cast<size_t>(i)].Draw();
+  rows_.Draw(ShownRows());
 }
 
 void ListBoxControl::MouseMoveSelf(int x, int y) {
@@ -159,9 +157,10 @@ void ListBoxControl::RefreshRows() {
   for (int i = 0; i < shown; ++i) {
     const Item& item = items_[static_cast<size_t>(first_ + i)];
     const float alpha = item.disabled ? color_[3] * kDisabledAlpha : color_[3];
-    rows_[static_cast<size_t>(i)].SetText(item.text.c_str(), color_[0], color_[1], color_[2], alpha,
-                                          static_cast<float>(left),
-                                          static_cast<float>(firstRowY + i * rowHeight_));
+    TextMesh& row = rows_.At(i);
+    row.SetFont(font_);
+    row.SetText(item.text.c_str(), color_[0], color_[1], color_[2], alpha,
+                static_cast<float>(left), static_cast<float>(firstRowY + i * rowHeight_));
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/ContainerControl.h"
+#include "gui/RowMeshes.h"
 #include "gui/TextMesh.h"
 
 class ListBoxControl : public ContainerControl {
@@ -45,7 +46,8 @@ class ListBoxControl : public ContainerControl {
   int VisibleRows() const { return visibleRows_; }
   int FirstItem() const { return first_; }
   int TopGap() const { return topGap_; }
-  const TextMesh& Row(int index) const { return rows_[static_cast<size_t>(index)]; }
+  // Rows that have shown something.
+  const TextMesh& Row(int index) const { return rows_[index]; }
   int HoverCursor() const { return hoverCursor_; }
 
  private:
@@ -58,7 +60,7 @@ class ListBoxControl : public ContainerControl {
   void SendToScroll(int code, int a, int b) { SendToChild(kScrollId, code, a, b); }
 
   std::vector<Item> items_;
-  std::unique_ptr<TextMesh[]> rows_;
+  RowMeshes rows_;
   int rowWidth_ = 0;
   int rowHeight_ = 0;
   int font_ = 0;

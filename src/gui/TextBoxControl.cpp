@@ -44,7 +44,6 @@ void TextBoxControl::Load(XmlElement element, const char* folder) {
   // Without a row height there are no rows; lines are still kept.
   visibleRows_ = rowHeight_ > 0 ? std::max(height / rowHeight_, 0) : 0;
   topGap_ = rowHeight_ > 0 && height > 0 ? height % rowHeight_ : 0;
-  rows_ = std::make_unique<TextMesh[]>(static_cast<size_t>(visibleRows_));
 }
 
 std::vector<std::string> TextBoxControl::Wrap(Font& font, const char* text, int rowWidth) {
@@ -132,7 +131,7 @@ void TextBoxControl::ActivateSelf() {
 void TextBoxControl::DeactivateSelf() { lines_.clear(); }
 
 void TextBoxControl::DrawSelf() {
-  for (int i = 0; i < ShownRows(); ++i) rows_[static_cast<size_t>(i)].Draw();
+  rows_.Draw(ShownRows());
 }
 
 void TextBoxControl::OnCommand(int childId, int value) {
@@ -159,7 +158,7 @@ void TextBoxControl::RefreshRows() {
   for (int i = 0; i < ShownRows(); ++i) {
     const Line& line = lines_[static_cast<size_t>(first_ + i)];
     const Style& style = StyleOf(line);
-    TextMesh& row = rows_[static_cast<size_t>(i)];
+    TextMesh& row = rows_.At(i);
     row.SetFont(style.font);
     row.SetText(line.text.c_str(), style.color[0], style.color[1], style.color[2], style.color[3],
                 static_cast<float>(left), static_cast<float>(firstRowY + i * rowHeight_));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/ContainerControl.h"
+#include "gui/RowMeshes.h"
 #include "gui/TextMesh.h"
 
 class Font;
@@ -50,7 +51,8 @@ class TextBoxControl : public ContainerControl {
   const Line& LineAt(int index) const { return lines_[static_cast<size_t>(index)]; }
   int VisibleRows() const { return visibleRows_; }
   int FirstLine() const { return first_; }
-  const TextMesh& Row(int index) const { return rows_[static_cast<size_t>(index)]; }
+  // Rows that have shown something.
+  const TextMesh& Row(int index) const { return rows_[index]; }
 
  private:
   // The line's style, or the default one for an index no style has.
@@ -62,7 +64,7 @@ class TextBoxControl : public ContainerControl {
 
   std::vector<Style> styles_;
   std::vector<Line> lines_;
-  std::unique_ptr<TextMesh[]> rows_;
+  RowMeshes rows_;
   int rowWidth_ = 0;
   int rowHeight_ = 0;
   int visibleRows_ = 0;

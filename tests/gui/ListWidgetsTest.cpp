@@ -152,6 +152,22 @@ TEST_F(Lists, AListWithoutRowHeightHasNoRowsButKeepsItsItems) {
   EXPECT_TRUE(reports_.log.empty());
 }
 
+TEST_F(Lists, ARectangleOfVeryManyRowsMakesRowsOnlyAsLinesArrive) {
+  auto& box = Make<TextBoxControl>("textbox", "<textbox><properties roww=\"100\" rowh=\"1\"/></textbox>",
+                                   0, 0, 100, 2000000000);
+  EXPECT_EQ(box.VisibleRows(), 2000000000);
+  box.Activate();
+  box.Command(50, 0, Text("one line"));
+  const size_t before = gfx_.draws.size();
+  box.Draw();
+  EXPECT_EQ(gfx_.draws.size() - before, 1u);
+  auto& list = Make<ListBoxControl>("listbox", "<listbox><properties roww=\"100\" rowh=\"1\"/></listbox>",
+                                    0, 0, 100, 2000000000);
+  list.Activate();
+  list.Command('(', 1, Text("item"));
+  EXPECT_EQ(list.Row(0).VertexCount(), 16);
+}
+
 TEST_F(Lists, TheTextBoxWrapsAtSpacesAndSplitsLongWordsLosingNoByte) {
   Font& font = TestFont();
   const struct {
