@@ -40,7 +40,8 @@ int AInvSlotControl::Command(int code, int a, intptr_t b) {
   } else if (code == 1) {
     const char* text = reinterpret_cast<const char*>(b);
     tooltip_ = text != nullptr ? text : "";
-    if (!tooltip_.empty()) tooltipMesh_.SetText(tooltip_.c_str(), 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f);
+    if (!tooltip_.empty())
+      tooltipMesh_.SetText(tooltip_.c_str(), 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f);
   }
   return 0;
 }
@@ -137,7 +138,6 @@ void AInvSlotControl::Report(int value) {
   if (controller != nullptr) controller->OnCommand(id, value);
 }
 
-Control* MakeAInvSlotControl(int x, int y, int width, int height, int id,
-                             Controller* controller) {
+Control* MakeAInvSlotControl(int x, int y, int width, int height, int id, Controller* controller) {
   return new AInvSlotControl(x, y, width, height, id, controller);
 }

@@ -72,5 +72,4 @@ class AInvSlotControl : public Control {
   int pointerY_ = 0;
 };
 
-Control* MakeAInvSlotControl(int x, int y, int width, int height, int id,
-                             Controller* controller);
+Control* MakeAInvSlotControl(int x, int y, int width, int height, int id, Controller* controller);

@@ -5,8 +5,7 @@
 
 #include "gui/Controller.h"
 
-AScrollControl::AScrollControl(int x, int y, int width, int height, int id,
-                               Controller* controller)
+AScrollControl::AScrollControl(int x, int y, int width, int height, int id, Controller* controller)
     : Control(x, y, width, height, id, controller) {}
 
 void AScrollControl::Load(XmlElement element, const char* folder) {
@@ -78,8 +77,8 @@ void AScrollControl::PointTo(int x) {
 
 void AScrollControl::Layout() {
   // A range of no length puts the knob at its start.
-  const float f = max_ != min_ ? static_cast<float>(pos_ - min_) / static_cast<float>(max_ - min_)
-                               : 0.0f;
+  const float f =
+      max_ != min_ ? static_cast<float>(pos_ - min_) / static_cast<float>(max_ - min_) : 0.0f;
   stripe_.BuildQuad(left, top, stripeQuad_);
   const int knobX = static_cast<int>(static_cast<float>(left - slider_.Width() / 2) +
                                      static_cast<float>(stripe_.Width() - 4) * f + 2.0f);

@@ -34,7 +34,8 @@ void ASelectorControl::Load(XmlElement element, const char* folder) {
       ReadIntAttribute(child, "id", sound_);
     } else if (std::string_view(name) == "image") {
       Option& option = options_[count_++];
-      if (const char* normal = ElementAttribute(child, "normal")) option.normal.Load(normal, folder);
+      if (const char* normal = ElementAttribute(child, "normal"))
+        option.normal.Load(normal, folder);
       if (const char* hi = ElementAttribute(child, "hi")) option.hi.Load(hi, folder);
       ReadInt2Attribute(child, "pos", option.x, option.y);
       option.right = Saturated(int64_t{option.x} + option.normal.Width());

@@ -2,8 +2,8 @@
 
 namespace {
 
-constexpr ASlotControl::Look kSlot2Look = {4, 5, 86, false, {78, 75, 61, 255},
-                                           {232, 232, 223, 255}};
+constexpr ASlotControl::Look kSlot2Look = {
+    4, 5, 86, false, {78, 75, 61, 255}, {232, 232, 223, 255}};
 
 }  // namespace
 

@@ -11,8 +11,7 @@
 
 namespace {
 
-constexpr ASlotControl::Look kSlotLook = {-1, -1, 110, true, {88, 70, 35, 255},
-                                          {151, 57, 34, 255}};
+constexpr ASlotControl::Look kSlotLook = {-1, -1, 110, true, {88, 70, 35, 255}, {151, 57, 34, 255}};
 
 float Channel(int value) { return static_cast<float>(value) / 255.0f; }
 
@@ -105,7 +104,8 @@ void ASlotControl::Draw() {
 void ASlotControl::SetHover(bool hover) {
   hover_ = hover;
   const int* c = hover ? look_.hover : look_.normal;
-  for (TextMesh& line : lines_) line.SetColor(Channel(c[0]), Channel(c[1]), Channel(c[2]), Channel(c[3]));
+  for (TextMesh& line : lines_)
+    line.SetColor(Channel(c[0]), Channel(c[1]), Channel(c[2]), Channel(c[3]));
 }
 
 void ASlotControl::OnPress() { SetHover(false); }

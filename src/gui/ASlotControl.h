@@ -28,10 +28,10 @@ class ASlotControl : public Control {
 
   // How the two slot kinds differ.
   struct Look {
-    int thumbX, thumbY;   // the thumbnail's offset from (left, top)
-    int firstLineTop;     // the first line's offset from top
-    bool ellipsis;        // line 0 is cut with the ellipsis when wider than the control
-    int normal[4];        // line colours, 0 to 255
+    int thumbX, thumbY;  // the thumbnail's offset from (left, top)
+    int firstLineTop;    // the first line's offset from top
+    bool ellipsis;       // line 0 is cut with the ellipsis when wider than the control
+    int normal[4];       // line colours, 0 to 255
     int hover[4];
   };
 

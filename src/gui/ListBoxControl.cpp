@@ -17,9 +17,8 @@ constexpr int kDisable = '+';
 
 }  // namespace
 
-ListBoxControl::ListBoxControl(int x, int y, int width, int height, int id,
-                               Controller* controller)
-    : ContainerControl(x, y, width, height, id, controller) {}
+ListBoxControl::ListBoxControl(int x, int y, int width, int height, int id, Controller* controller)
+    : ScrolledRowsControl(x, y, width, height, id, controller) {}
 
 void ListBoxControl::Load(XmlElement element, const char* folder) {
   CopyCut(folder_, sizeof folder_, folder != nullptr ? folder : "");
@@ -35,9 +34,7 @@ void ListBoxControl::Load(XmlElement element, const char* folder) {
       CreateScrollChild(kScrollId, child);
     }
   }
-  // Without a row height there are no rows; items are still kept.
-  visibleRows_ = rowHeight_ > 0 ? std::max(height / rowHeight_, 0) : 0;
-  topGap_ = rowHeight_ > 0 && height > 0 ? height % rowHeight_ : 0;
+  LayOutRows();
 }
 
 int ListBoxControl::Command(int code, int a, intptr_t b) {
@@ -92,17 +89,8 @@ int ListBoxControl::Command(int code, int a, intptr_t b) {
 }
 
 void ListBoxControl::ActivateSelf() {
-  first_ = 0;
   pressed_ = -1;
-  SendToScroll(32, 0, ItemCount());
-  SendToScroll(33, 0, visibleRows_);
-  SendToScroll(30, 0, 0);
-}
-
-void ListBoxControl::DeactivateSelf() { items_.clear(); }
-
-void ListBoxControl::DrawSelf() {
-  rows_.Draw(ShownRows());
+  ScrolledRowsControl::ActivateSelf();
 }
 
 void ListBoxControl::MouseMoveSelf(int x, int y) {
@@ -122,16 +110,6 @@ void ListBoxControl::MouseUpSelf(int x, int y) {
   if (controller != nullptr) controller->OnCommand(id, items_[static_cast<size_t>(pressed_)].value);
 }
 
-void ListBoxControl::OnCommand(int childId, int value) {
-  if (childId != kScrollId || value < 0 || value > ItemCount() - visibleRows_) return;
-  first_ = value;
-  RefreshRows();
-}
-
-int ListBoxControl::OnMessage(int code, int a, const void* p) {
-  return Command(code, a, reinterpret_cast<intptr_t>(p));
-}
-
 int ListBoxControl::EnabledRowAt(int x, int y) const {
   if (rowHeight_ <= 0 || x >= rowWidth_ || y < topGap_) return -1;
   const int row = (y - topGap_) / rowHeight_;
@@ -141,8 +119,6 @@ int ListBoxControl::EnabledRowAt(int x, int y) const {
   return row;
 }
 
-int ListBoxControl::ShownRows() const { return std::min(visibleRows_, ItemCount()); }
-
 int ListBoxControl::IndexOf(int value) const {
   for (int i = 0; i < ItemCount(); ++i) {
     if (items_[static_cast<size_t>(i)].value == value) return i;
@@ -151,16 +127,16 @@ int ListBoxControl::IndexOf(int value) const {
 }
 
 void ListBoxControl::RefreshRows() {
-  const int shown = ShownRows();
+  const int shown = std::min(visibleRows_, ItemCount());
   first_ = std::max(std::min(first_, ItemCount() - shown), 0);
-  const int firstRowY = top + topGap_;
+  const int firstRowY = FirstRowY();
   for (int i = 0; i < shown; ++i) {
     const Item& item = items_[static_cast<size_t>(first_ + i)];
     const float alpha = item.disabled ? color_[3] * kDisabledAlpha : color_[3];
     TextMesh& row = rows_.At(i);
     row.SetFont(font_);
-    row.SetText(item.text.c_str(), color_[0], color_[1], color_[2], alpha,
-                static_cast<float>(left), static_cast<float>(firstRowY + i * rowHeight_));
+    row.SetText(item.text.c_str(), color_[0], color_[1], color_[2], alpha, static_cast<float>(left),
+                static_cast<float>(firstRowY + i * rowHeight_));
   }
 }
 

@@ -18,7 +18,8 @@ class RowMeshes {
   const TextMesh& operator[](int i) const { return *rows_[static_cast<size_t>(i)]; }
   // The first n rows that exist.
   void Draw(int n) {
-    for (int i = 0; i < n && i < static_cast<int>(rows_.size()); ++i) rows_[static_cast<size_t>(i)]->Draw();
+    for (int i = 0; i < n && i < static_cast<int>(rows_.size()); ++i)
+      rows_[static_cast<size_t>(i)]->Draw();
   }
 
  private:

@@ -19,9 +19,8 @@ const TextBoxControl::Style kDefaultStyle;
 
 }  // namespace
 
-TextBoxControl::TextBoxControl(int x, int y, int width, int height, int id,
-                               Controller* controller)
-    : ContainerControl(x, y, width, height, id, controller) {}
+TextBoxControl::TextBoxControl(int x, int y, int width, int height, int id, Controller* controller)
+    : ScrolledRowsControl(x, y, width, height, id, controller) {}
 
 void TextBoxControl::Load(XmlElement element, const char* folder) {
   CopyCut(folder_, sizeof folder_, folder != nullptr ? folder : "");
@@ -41,9 +40,7 @@ void TextBoxControl::Load(XmlElement element, const char* folder) {
       CreateScrollChild(kScrollId, child);
     }
   }
-  // Without a row height there are no rows; lines are still kept.
-  visibleRows_ = rowHeight_ > 0 ? std::max(height / rowHeight_, 0) : 0;
-  topGap_ = rowHeight_ > 0 && height > 0 ? height % rowHeight_ : 0;
+  LayOutRows();
 }
 
 std::vector<std::string> TextBoxControl::Wrap(Font& font, const char* text, int rowWidth) {
@@ -74,7 +71,8 @@ std::vector<std::string> TextBoxControl::Wrap(Font& font, const char* text, int 
     }
   }
   // A last byte that took a line of its own leaves no rest.
-  if (start < length || out.empty()) out.emplace_back(text + start, static_cast<size_t>(length - start));
+  if (start < length || out.empty())
+    out.emplace_back(text + start, static_cast<size_t>(length - start));
   return out;
 }
 
@@ -121,40 +119,13 @@ void TextBoxControl::AddText(int style, const char* text) {
   RefreshRows();
 }
 
-void TextBoxControl::ActivateSelf() {
-  first_ = 0;
-  SendToScroll(32, 0, LineCount());
-  SendToScroll(33, 0, visibleRows_);
-  SendToScroll(30, 0, 0);
-}
-
-void TextBoxControl::DeactivateSelf() { lines_.clear(); }
-
-void TextBoxControl::DrawSelf() {
-  rows_.Draw(ShownRows());
-}
-
-void TextBoxControl::OnCommand(int childId, int value) {
-  if (childId != kScrollId || value < 0 || value > LineCount() - visibleRows_) return;
-  first_ = value;
-  RefreshRows();
-}
-
-int TextBoxControl::OnMessage(int code, int a, const void* p) {
-  return Command(code, a, reinterpret_cast<intptr_t>(p));
-}
-
 const TextBoxControl::Style& TextBoxControl::StyleOf(const Line& line) const {
   if (line.style < 0 || line.style >= StyleCount()) return kDefaultStyle;
   return styles_[static_cast<size_t>(line.style)];
 }
 
-int TextBoxControl::ShownRows() const {
-  return std::max(std::min(visibleRows_, LineCount() - first_), 0);
-}
-
 void TextBoxControl::RefreshRows() {
-  const int firstRowY = top + topGap_;
+  const int firstRowY = FirstRowY();
   for (int i = 0; i < ShownRows(); ++i) {
     const Line& line = lines_[static_cast<size_t>(first_ + i)];
     const Style& style = StyleOf(line);

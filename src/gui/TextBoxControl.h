@@ -1,24 +1,19 @@
 #pragma once
-// A scrolling text area of styled lines (a font and a colour each, from the "fonts" child) with
-// a scroll bar child (id 1). Command 50 adds text b in style a, word-wrapped to the row width,
+// A scrolling text area of styled lines (a font and a colour each, from the "fonts" child)
+// under a scroll bar. Command 50 adds text b in style a, word-wrapped to the row width,
 // and keeps the newest line in view; 51 empties it; 52 scrolls back to the top. The lines go
 // when the screen closes. It reports nothing.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "gui/ContainerControl.h"
-#include "gui/RowMeshes.h"
-#include "gui/TextMesh.h"
+#include "gui/ScrolledRowsControl.h"
 
 class Font;
 
-class TextBoxControl : public ContainerControl {
+class TextBoxControl : public ScrolledRowsControl {
  public:
-  static constexpr int kScrollId = 1;
-
   struct Style {
     int font = 0;
     float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -32,13 +27,6 @@ class TextBoxControl : public ContainerControl {
 
   void Load(XmlElement element, const char* folder) override;
   int Command(int code, int a, intptr_t b) override;
-  void ActivateSelf() override;
-  void DeactivateSelf() override;
-  void DrawSelf() override;
-
-  // The scroll bar's reports.
-  void OnCommand(int childId, int value) override;
-  int OnMessage(int code, int a, const void* p) override;
 
   // The text cut into lines no wider than `rowWidth` in the font: a line ends before the last
   // space when there is one, else before the byte ahead of the one that overflowed; every line
@@ -49,27 +37,20 @@ class TextBoxControl : public ContainerControl {
   const Style& StyleAt(int index) const { return styles_[static_cast<size_t>(index)]; }
   int LineCount() const { return static_cast<int>(lines_.size()); }
   const Line& LineAt(int index) const { return lines_[static_cast<size_t>(index)]; }
-  int VisibleRows() const { return visibleRows_; }
   int FirstLine() const { return first_; }
-  // Rows that have shown something.
-  const TextMesh& Row(int index) const { return rows_[index]; }
+
+ protected:
+  int EntryCount() const override { return LineCount(); }
+  void ClearEntries() override { lines_.clear(); }
+  void RefreshRows() override;
 
  private:
   // The line's style, or the default one for an index no style has.
   const Style& StyleOf(const Line& line) const;
-  int ShownRows() const;
   void AddText(int style, const char* text);
-  void RefreshRows();
-  void SendToScroll(int code, int a, int b) { SendToChild(kScrollId, code, a, b); }
 
   std::vector<Style> styles_;
   std::vector<Line> lines_;
-  RowMeshes rows_;
-  int rowWidth_ = 0;
-  int rowHeight_ = 0;
-  int visibleRows_ = 0;
-  int topGap_ = 0;
-  int first_ = 0;
 };
 
 Control* MakeTextBoxControl(int x, int y, int width, int height, int id, Controller* controller);

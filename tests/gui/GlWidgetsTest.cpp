@@ -94,7 +94,8 @@ class GlWidgets : public GlResourceTest {
 TEST_F(GlWidgets, AButtonShowsItsFocusImageWhileThePointerIsOverIt) {
   data_.Write("screens/list.xml", "<screens><screen name=\"s\" file=\"s.xml\"/></screens>");
   data_.Write("screens/s.xml",
-              "<screen pos=\"0,0\" size=\"800,600\"><button id=\"c1\" pos=\"300,200\"><image type=\"up\" src=\"blue.kim\"/>"
+              "<screen pos=\"0,0\" size=\"800,600\"><button id=\"c1\" pos=\"300,200\"><image "
+              "type=\"up\" src=\"blue.kim\"/>"
               "<image type=\"focus\" src=\"green.kim\"/></button></screen>");
   platform::InvalidatePathCache();
   set_ = new ScreenManager(&input_);
@@ -124,7 +125,8 @@ TEST_F(GlWidgets, LabelsAlignedRightAndCentredLightTheirColumns) {
   const struct {
     const char* align;
     int first, last;
-  } cases[] = {{"right", 400 - w, 399}, {"center", 100 + (300 - w) / 2, 100 + (300 - w) / 2 + w - 1}};
+  } cases[] = {{"right", 400 - w, 399},
+               {"center", 100 + (300 - w) / 2, 100 + (300 - w) / 2 + w - 1}};
   for (const auto& c : cases) {
     Control& label = Make("statictext",
                           std::string("<statictext><properties text=\"word\" align=\"") + c.align +

@@ -25,9 +25,10 @@ class Lists : public Widgets {
   // Three rows of 12 pixels in 40, a row width of 80 and a scroll bar at (90, 0) with arrows.
   ListBoxControl& MakeList(const std::string& properties = "roww=\"80\" rowh=\"12\" cursor=\"5\"") {
     auto& list = Make<ListBoxControl>(
-        "listbox", "<listbox><properties " + properties +
-                       "/><scroll pos=\"90,0\" size=\"12,40\"><up src=\"up.kim\" height=\"8\"/>"
-                       "<down src=\"up.kim\" height=\"8\"/></scroll></listbox>",
+        "listbox",
+        "<listbox><properties " + properties +
+            "/><scroll pos=\"90,0\" size=\"12,40\"><up src=\"up.kim\" height=\"8\"/>"
+            "<down src=\"up.kim\" height=\"8\"/></scroll></listbox>",
         100, 50, 100, 40);
     list.Activate();
     return list;
@@ -153,16 +154,16 @@ TEST_F(Lists, AListWithoutRowHeightHasNoRowsButKeepsItsItems) {
 }
 
 TEST_F(Lists, ARectangleOfVeryManyRowsMakesRowsOnlyAsLinesArrive) {
-  auto& box = Make<TextBoxControl>("textbox", "<textbox><properties roww=\"100\" rowh=\"1\"/></textbox>",
-                                   0, 0, 100, 2000000000);
+  auto& box = Make<TextBoxControl>(
+      "textbox", "<textbox><properties roww=\"100\" rowh=\"1\"/></textbox>", 0, 0, 100, 2000000000);
   EXPECT_EQ(box.VisibleRows(), 2000000000);
   box.Activate();
   box.Command(50, 0, Text("one line"));
   const size_t before = gfx_.draws.size();
   box.Draw();
   EXPECT_EQ(gfx_.draws.size() - before, 1u);
-  auto& list = Make<ListBoxControl>("listbox", "<listbox><properties roww=\"100\" rowh=\"1\"/></listbox>",
-                                    0, 0, 100, 2000000000);
+  auto& list = Make<ListBoxControl>(
+      "listbox", "<listbox><properties roww=\"100\" rowh=\"1\"/></listbox>", 0, 0, 100, 2000000000);
   list.Activate();
   list.Command('(', 1, Text("item"));
   EXPECT_EQ(list.Row(0).VertexCount(), 16);
@@ -194,11 +195,14 @@ TEST_F(Lists, TheTextBoxWrapsAtSpacesAndSplitsLongWordsLosingNoByte) {
 
 TEST_F(Lists, ATextBoxAddsStyledLinesAndScrollsToTheNewest) {
   LoadTestFonts(2);
-  auto& box = Make<TextBoxControl>(
-      "textbox", "<textbox><fonts><font id=\"1\" rgba=\"255,0,0,255\"/><font/></fonts>"
-                 "<properties roww=\"" + std::to_string(Width("aa bb")) + "\" rowh=\"12\"/>"
-                 "<scroll pos=\"90,0\" size=\"12,40\"/></textbox>",
-      100, 50, 100, 40);
+  auto& box =
+      Make<TextBoxControl>("textbox",
+                           "<textbox><fonts><font id=\"1\" rgba=\"255,0,0,255\"/><font/></fonts>"
+                           "<properties roww=\"" +
+                               std::to_string(Width("aa bb")) +
+                               "\" rowh=\"12\"/>"
+                               "<scroll pos=\"90,0\" size=\"12,40\"/></textbox>",
+                           100, 50, 100, 40);
   box.Activate();
   ASSERT_EQ(box.StyleCount(), 2);
   EXPECT_EQ(box.StyleAt(0).font, 1);

@@ -65,8 +65,9 @@ class SlotWidgets : public Widgets {
 
 TEST_F(SlotWidgets, ASelectorSpansItsOptionsAndOnlyActiveOptionsTakeThePointer) {
   auto& row = Make<ASelectControl>(
-      "aselect", "<aselect><image normal=\"n.kim\" hi=\"h.kim\" pos=\"100,50\"/><sound id=\"6\"/>"
-                 "<image normal=\"n.kim\" hi=\"h.kim\" pos=\"200,50\"/></aselect>",
+      "aselect",
+      "<aselect><image normal=\"n.kim\" hi=\"h.kim\" pos=\"100,50\"/><sound id=\"6\"/>"
+      "<image normal=\"n.kim\" hi=\"h.kim\" pos=\"200,50\"/></aselect>",
       7, 9);
   EXPECT_EQ(row.left, 100) << "the element's own position is not used";
   EXPECT_EQ(row.right, 240);
@@ -145,8 +146,8 @@ uint32_t Argb(int r, int g, int b, int a) {
 TEST_F(SlotWidgets, ASlotShowsItsThumbnailAndCentredLinesOnceFilled) {
   const int w = Width("abc\x85");
   auto& slot = Make<ASlotControl>(
-      "aslot", "<aslot><image src=\"n.kim\"/><sound type=\"FOCUS\" id=\"3\"/></aslot>", 100, 50,
-      w, 150);
+      "aslot", "<aslot><image src=\"n.kim\"/><sound type=\"FOCUS\" id=\"3\"/></aslot>", 100, 50, w,
+      150);
   slot.Activate();
   EXPECT_TRUE(slot.Empty());
   size_t before = gfx_.draws.size();
@@ -218,8 +219,8 @@ TEST_F(SlotWidgets, ASlotsEllipsisTakesWholeListedSequences) {
 }
 
 TEST_F(SlotWidgets, ASlot2DrawsItsFrameUnderALayoutOfItsOwn) {
-  auto& slot = Make<ASlot2Control>("aslot2", "<aslot2><image src=\"n32.kim\"/></aslot2>", 100,
-                                   50, 10, 10);
+  auto& slot =
+      Make<ASlot2Control>("aslot2", "<aslot2><image src=\"n32.kim\"/></aslot2>", 100, 50, 10, 10);
   slot.Activate();
   EXPECT_EQ(slot.width, 32) << "the frame's size";
   EXPECT_EQ(slot.bottom, 82);
@@ -259,7 +260,8 @@ class InvSlots : public SlotWidgets {
     SlotWidgets::TearDown();
   }
   AInvSlotControl* MakeSlot(int x, int y) {
-    auto* slot = static_cast<AInvSlotControl*>(FindWidgetKind("ainvslot")(x, y, 48, 48, 7, &reports_));
+    auto* slot =
+        static_cast<AInvSlotControl*>(FindWidgetKind("ainvslot")(x, y, 48, 48, 7, &reports_));
     slot->Load(XmlElement(nullptr), "gui\\");
     return slot;
   }
@@ -358,10 +360,10 @@ TEST_F(InvSlots, TheTooltipShowsInADarkBoxBesideThePointerWhileHovered) {
 TEST_F(SlotWidgets, AnAScrollShowsItsStripeUpToThePositionAndFollowsThePointer) {
   data_.Write("gui/stripe.kim", SolidKim(200, 10, 0, 0, 255));
   data_.Write("gui/knob.kim", SolidKim(20, 8, 0, 255, 0));
-  auto& slider = Make<AScrollControl>(
-      "ascroll", "<ascroll><image slider=\"knob.kim\" stripe=\"stripe.kim\"/>"
-                 "<properties min=\"0\" max=\"100\" pos=\"0\"/></ascroll>",
-      100, 50, 5, 5);
+  auto& slider = Make<AScrollControl>("ascroll",
+                                      "<ascroll><image slider=\"knob.kim\" stripe=\"stripe.kim\"/>"
+                                      "<properties min=\"0\" max=\"100\" pos=\"0\"/></ascroll>",
+                                      100, 50, 5, 5);
   slider.Activate();
   EXPECT_EQ(slider.width, 200);
   EXPECT_EQ(slider.height, 8 + 10 + 2);

@@ -76,4 +76,3 @@ class Widgets : public FontTest {
   TiXmlDocument document_;
   std::unique_ptr<Control> widget_;
 };
-
