@@ -17,6 +17,7 @@
 #include "gui/ASelectControl.h"
 #include "gui/ASlot2Control.h"
 #include "gui/ASlotControl.h"
+#include "gui/CursorManager.h"
 
 namespace {
 
@@ -76,10 +77,17 @@ TEST_F(SlotWidgets, ASelectorSpansItsOptionsAndOnlyActiveOptionsTakeThePointer) 
   EXPECT_EQ(row.width, 140);
   EXPECT_TRUE(row.HitTest(240, 80)) << "edges included";
   EXPECT_FALSE(row.HitTest(170, 60)) << "between the options";
+  std::string cursors = "<cursors>";
+  for (int i = 0; i < 9; ++i) cursors += "<cursor image=\"n.kim\"/>";
+  data_.Write("gui/cursors.xml", cursors + "</cursors>");
+  CursorManager pointer;
+  ASSERT_TRUE(pointer.Load("gui\\cursors.xml"));
   row.OnMouseMove(100, 5);  // local: the second option
   EXPECT_EQ(row.cursor, ASelectorControl::kPointerCursor);
+  EXPECT_EQ(pointer.CurrentIndex(), ASelectorControl::kPointerCursor) << "at once";
   row.OnMouseDrag(70, 5);
   EXPECT_EQ(row.cursor, 0);
+  EXPECT_EQ(pointer.CurrentIndex(), 0);
   row.OnMouseUp(70, 5);
   EXPECT_TRUE(reports_.log.empty()) << "a release between options selects nothing";
   row.OnMouseUp(120, 20);
