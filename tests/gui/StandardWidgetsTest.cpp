@@ -387,4 +387,13 @@ TEST_F(Widgets, AScrollWithoutTrackIgnoresDrags) {
   EXPECT_EQ(bar.Pos(), 0);
 }
 
+TEST_F(Widgets, AnArrowImageWhoseNameHoldsAQuoteStillLoads) {
+  data_.Write("gui/up\"arrow.kim", SolidKim(16, 8, 0, 0, 255));
+  auto& bar = Make<ScrollControl>(
+      "scroll", "<scroll><up src=\"up&quot;arrow.kim\" height=\"8\"/></scroll>", 0, 0, 18, 100);
+  ASSERT_EQ(bar.ChildCount(), 1);
+  EXPECT_EQ(bar.Child(0)->width, 16) << "the file was found as named";
+  EXPECT_EQ(bar.Child(0)->id, 1);
+}
+
 }  // namespace
