@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -149,6 +150,46 @@ TEST_F(GlAdventure, TheDialShowsWhileItSwingsAndNotAfter) {
   Run(300);
   EXPECT_FALSE(controller_->SwingRunning());
   EXPECT_TRUE(Near(Pixel(715, 86), kWhite, 2));
+}
+
+// The turn of the dial's top-left corner about the dial's centre, in degrees from where the
+// unturned dial has it.
+double DialTurn(const QuadMesh& dial) {
+  const QuadVertex& v = dial.Vertices()[0];
+  const double cx = 667.0 + 133.0, cy = -131.0 + 132.5;
+  const double turned = std::atan2(v.y - cy, v.x - cx);
+  const double unturned = std::atan2(-131.0 - cy, 667.0 - cx);
+  double degrees = (turned - unturned) * 180.0 / 3.14159265358979;
+  if (degrees > 180.0) degrees -= 360.0;
+  if (degrees < -180.0) degrees += 360.0;
+  return degrees;
+}
+
+TEST_F(GlAdventure, TheDialTurnsSixtyDegreesAwayForTheReducedPanelAndBackForTheFull) {
+  set_->PushScreen("adventure");
+  Frame(0);
+  ASSERT_GT(controller_->Dial().TileCount(), 0) << "the sample's dial.kim";
+  ASSERT_EQ(controller_->Dial().TileBitmap(0), nullptr) << "uploaded with its bitmaps dropped";
+  const struct {
+    int code;
+    double turns[3];  // at 0 s, half-way (0.1765 s) and at the end
+  } cases[] = {{9, {0.0, 30.0, 60.0}}, {8, {60.0, 30.0, 0.0}}};
+  double sign = 0.0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    set_->SendScreenMessage("adventure", c.code, 0, nullptr);
+    const int steps[3] = {0, 176, 177};
+    for (int i = 0; i < 3; ++i) {
+      Frame(steps[i]);
+      const double turn = DialTurn(controller_->DialQuad());
+      if (sign == 0.0 && std::abs(turn) > 1.0) sign = turn > 0 ? 1.0 : -1.0;
+      EXPECT_NEAR(std::abs(turn), c.turns[i], 0.2) << i;
+      if (std::abs(turn) > 1.0) {
+        EXPECT_EQ(turn > 0 ? 1.0 : -1.0, sign) << "one way round";
+      }
+    }
+    EXPECT_FALSE(controller_->SwingRunning()) << "its last frame drawn";
+  }
 }
 
 TEST_F(GlAdventure, HalfASecondIntoTheExitFadeTheInterfaceIsHalfDark) {
