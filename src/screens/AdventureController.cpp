@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "core/CopyCut.h"
 #include "core/GameClock.h"
+#include "graphics/ResourceManager.h"
 #include "gui/CursorManager.h"
 #include "gui/FadeOverlay.h"
 #include "gui/ScreenServices.h"
@@ -140,7 +141,8 @@ int AdventureController::GetControlId(const char* name) {
 }
 
 bool AdventureController::OnOpen() {
-  dialLoaded_ = dial_.Load(kDialImage);
+  const bool packages = g_resourceManager == nullptr || g_resourceManager->UsesPackages();
+  dialLoaded_ = packages ? dial_.Load(kDialImage) : dial_.LoadFromDisk(kDialImage);
   if (dialLoaded_) {
     dial_.Upload(true);
     // The tiles keep their layout from one open to the next, so the mesh is made once.
@@ -208,25 +210,30 @@ int AdventureController::OnMessage(int code, int a, const void* p) {
   return 0;
 }
 
+void AdventureController::SlideTo(GroupSlide& slide, bool& shown, bool to) {
+  if (shown == to) return;
+  shown = to;
+  slide.Start(to);
+}
+
+void AdventureController::SetAtOnce(GroupSlide& slide, bool& shown, bool to) {
+  shown = to;
+  if (Host() != nullptr) Host()->ResetGroup(slide.group);
+  ShowGroup(slide.group, shown);
+  slide.active = false;
+}
+
 void AdventureController::SubtitleIn(int, const void*) {
   if (subtitleShown_) return;
-  subtitleShown_ = true;
-  subtitle_.Start(true);
+  SlideTo(subtitle_, subtitleShown_, true);
   Send(kSubtitle, kSetText, 0, reinterpret_cast<intptr_t>(""));
 }
 
-void AdventureController::SubtitleOut(int, const void*) {
-  if (!subtitleShown_) return;
-  subtitleShown_ = false;
-  subtitle_.Start(false);
-}
+void AdventureController::SubtitleOut(int, const void*) { SlideTo(subtitle_, subtitleShown_, false); }
 
 void AdventureController::SubtitleText(int, const void* text) {
   // A new text while the box shows replaces the old one; only the slide needs a hidden box.
-  if (!subtitleShown_) {
-    subtitleShown_ = true;
-    subtitle_.Start(true);
-  }
+  SlideTo(subtitle_, subtitleShown_, true);
   Send(kSubtitle, kSetText, 0, reinterpret_cast<intptr_t>(text));
   const int lines = Send(kSubtitle, kLinesLeft, 0, 0);
   pagingOn_ = lines > kBoxLines;
@@ -238,11 +245,8 @@ void AdventureController::SubtitleText(int, const void* text) {
 }
 
 void AdventureController::SubtitleAtOnce(int flag, const void*) {
-  subtitleShown_ = flag != 0;
-  if (Host() != nullptr) Host()->ResetGroup(kSubtitleGroup);
-  ShowGroup(kSubtitleGroup, subtitleShown_);
+  SetAtOnce(subtitle_, subtitleShown_, flag != 0);
   Send(kSubtitle, kSetText, 0, reinterpret_cast<intptr_t>(""));
-  subtitle_.active = false;
 }
 
 void AdventureController::DialogueIn(int count, const void* options) {
@@ -252,17 +256,10 @@ void AdventureController::DialogueIn(int count, const void* options) {
   SubtitleOut(0, nullptr);
 }
 
-void AdventureController::DialogueOut(int, const void*) {
-  if (!dialogueShown_) return;
-  dialogueShown_ = false;
-  dialogue_.Start(false);
-}
+void AdventureController::DialogueOut(int, const void*) { SlideTo(dialogue_, dialogueShown_, false); }
 
 void AdventureController::DialogueAtOnce(int flag, const void*) {
-  dialogueShown_ = flag != 0;
-  if (Host() != nullptr) Host()->ResetGroup(kDialogueGroup);
-  ShowGroup(kDialogueGroup, dialogueShown_);
-  dialogue_.active = false;
+  SetAtOnce(dialogue_, dialogueShown_, flag != 0);
 }
 
 void AdventureController::PanelFull(int, const void*) {
@@ -280,29 +277,17 @@ void AdventureController::PanelReduced(int, const void*) {
   DrawerOut(0, nullptr);
 }
 
-void AdventureController::DrawerIn(int, const void*) {
-  if (drawerOpen_) return;
-  drawerOpen_ = true;
-  drawer_.Start(true);
-}
+void AdventureController::DrawerIn(int, const void*) { SlideTo(drawer_, drawerOpen_, true); }
 
-void AdventureController::DrawerOut(int, const void*) {
-  if (!drawerOpen_) return;
-  drawerOpen_ = false;
-  drawer_.Start(false);
-}
+void AdventureController::DrawerOut(int, const void*) { SlideTo(drawer_, drawerOpen_, false); }
 
 void AdventureController::DrawerToggle(int, const void*) {
   if (UnsavedPlay()) return;
-  drawerOpen_ = !drawerOpen_;
-  drawer_.Start(drawerOpen_);
+  SlideTo(drawer_, drawerOpen_, !drawerOpen_);
 }
 
 void AdventureController::DrawerAtOnce(int flag, const void*) {
-  drawerOpen_ = flag != 0;
-  if (Host() != nullptr) Host()->ResetGroup(kDrawerGroup);
-  ShowGroup(kDrawerGroup, drawerOpen_);
-  drawer_.active = false;
+  SetAtOnce(drawer_, drawerOpen_, flag != 0);
 }
 
 void AdventureController::Rules(int, const void*) {
@@ -396,8 +381,7 @@ void AdventureController::Update() {
   if (!UnsavedPlay()) RefreshInventory(true);
   if (autoClosePending_ && stopwatch_.Elapsed() >= kAutoCloseSeconds) {
     autoClosePending_ = false;
-    drawerOpen_ = false;
-    drawer_.Start(false);
+    SlideTo(drawer_, drawerOpen_, false);
   }
   UpdatePaging();
 }
@@ -448,10 +432,9 @@ void AdventureController::RefreshInventory(bool openOnChange) {
     }
   }
   if (changed && !drawerOpen_ && openOnChange) {
-    drawerOpen_ = true;
     autoClosePending_ = true;
     stopwatch_.Restart();
-    drawer_.Start(true);
+    SlideTo(drawer_, drawerOpen_, true);
   }
   bool more = false;
   for (int i = scrollOffset_ + kSlots; i < kPlaces && !more; ++i) {

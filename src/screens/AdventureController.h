@@ -125,6 +125,10 @@ class AdventureController : public Controller {
   void ClockLeaves(int, const void*);
   void InterfaceActive(int flag, const void*);
 
+  // A slide toward `to` unless `shown` is already there.
+  void SlideTo(GroupSlide& slide, bool& shown, bool to);
+  // In place or hidden at once, the slide stopped.
+  void SetAtOnce(GroupSlide& slide, bool& shown, bool to);
   void UpdateSlide(GroupSlide& slide);
   void StartSwing();
   void DrawSwing();

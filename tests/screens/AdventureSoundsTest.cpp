@@ -7,6 +7,7 @@
 
 #include "AdventureKit.h"
 #include "QuietSound.h"
+#include "SilentPcm.h"
 #include "TempDir.h"
 #include "audio/PcmSource.h"
 #include "audio/SoundManager.h"
@@ -18,34 +19,12 @@ namespace {
 
 const std::string kFolder = ScreenSounds::kFolder;
 
-// A tenth of a second of 16-bit stereo silence.
-class Silence : public PcmSource {
- public:
-  int SampleRate() override { return 44100; }
-  bool IsStereo() override { return true; }
-  int Length() override { return 4410 * 4; }
-  int Position() override { return position_; }
-  int Read(void* buffer, int count) override {
-    const int n = std::max(0, std::min(count, Length() - position_));
-    std::fill_n(static_cast<char*>(buffer), n, 0);
-    position_ += n;
-    return n;
-  }
-  int Seek(int position) override {
-    position_ = std::clamp(position, 0, Length());
-    return position_;
-  }
-
- private:
-  int position_ = 0;
-};
-
 // Every interface sound opens; the names asked for are noted.
 class AnySound : public PcmSourceOpener {
  public:
   PcmSource* OpenFile(const char* name, bool) override {
     opened.push_back(name);
-    return new Silence;
+    return new SilentPcm;
   }
   PcmSource* OpenStream(Stream*) override { return nullptr; }
   std::vector<std::string> opened;
