@@ -203,8 +203,10 @@ TEST_F(GlAdventure, HalfASecondIntoTheExitFadeTheInterfaceIsHalfDark) {
 }
 
 TEST_F(GlAdventure, TheFirstItemsIconShowsInTheFirstSlot) {
-  if (FindWidgetKind("ainvslot") == nullptr) GTEST_SKIP() << "the inventory slot is not built";
   LoadItems();
+  ASSERT_NE(inventory_->FindItem("box")->icon.image, nullptr);
+  ASSERT_EQ(inventory_->Slot(0), inventory_->FindItem("box")->id);
+  if (FindWidgetKind("ainvslot") == nullptr) GTEST_SKIP() << "the inventory slot is not built";
   set_->PushScreen("adventure");
   set_->SendScreenMessage("adventure", 13, 1, nullptr);
   Frame(0);
