@@ -11,6 +11,7 @@
 
 #include "RenderDX8/RendererGlobal.h"
 #include "RendererWindow.h"
+#include "ScriptRecording.h"
 #include "core/FileSystem.h"
 #include "core/GameClock.h"
 #include "graphics/ResourceManager.h"
@@ -213,7 +214,30 @@ TEST_F(GlAdventure, TheFirstItemsIconShowsInTheFirstSlot) {
   // The box: a sienna crate filling the middle of its 48 x 48 icon.
   const Rgb icon = Pixel(193 + 10, 13 + 36);
   EXPECT_TRUE(Near(icon, {0xa0, 0x52, 0x2d}, 30)) << icon[0] << " " << icon[1] << " " << icon[2];
-  g_inventory = nullptr;
+  // The candle in the second slot can be used: the hand sits in its bottom-right corner.
+  const Rgb hand = {0xf8, 0xe0, 0x70};
+  EXPECT_TRUE(Near(Pixel(263 + 64 - 9, 13 + 64 - 6), hand, 40));
+  EXPECT_FALSE(Near(Pixel(193 + 64 - 9, 13 + 64 - 6), hand, 40)) << "the box cannot";
+  // Nothing lies beyond the first six places, nor before them: both arrows are greyed.
+  const Rgb greyed = {0x6a, 0x5a, 0x40};
+  EXPECT_TRUE(Near(Pixel(150 + 16, 25 + 20), greyed, 24));
+  EXPECT_TRUE(Near(Pixel(622 + 12, 25 + 20), greyed, 24));
+}
+
+TEST_F(GlAdventure, ARightClickOnTheCandlesSlotUsesIt) {
+  CallLog log;
+  RecordingGame game(log);
+  LoadItems();
+  set_->PushScreen("adventure");
+  set_->SendScreenMessage("adventure", 13, 1, nullptr);
+  Frame(0);
+  screen_->OnMouseMove(290, 40);
+  screen_->OnMouseDown(2, 290, 40);
+  screen_->OnMouseUp(290, 40);
+  screen_->OnMouseMove(220, 40);
+  screen_->OnMouseDown(2, 220, 40);
+  screen_->OnMouseUp(220, 40);
+  EXPECT_EQ(log, CallLog{"UseItem(candle)"}) << "the box has no use";
 }
 
 }  // namespace
