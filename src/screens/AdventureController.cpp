@@ -99,24 +99,15 @@ void GroupSlide::Start(bool shown) {
 }
 
 const AdventureController::Message AdventureController::kMessages[] = {
-    {1, &AdventureController::SubtitleIn},
-    {2, &AdventureController::SubtitleOut},
-    {3, &AdventureController::SubtitleText},
-    {4, &AdventureController::SubtitleAtOnce},
-    {5, &AdventureController::DialogueIn},
-    {6, &AdventureController::DialogueOut},
-    {7, &AdventureController::DialogueAtOnce},
-    {8, &AdventureController::PanelFull},
-    {9, &AdventureController::PanelReduced},
-    {10, &AdventureController::DrawerIn},
-    {11, &AdventureController::DrawerOut},
-    {12, &AdventureController::DrawerToggle},
-    {13, &AdventureController::DrawerAtOnce},
-    {14, &AdventureController::Rules},
-    {21, &AdventureController::NodeName},
-    {22, &AdventureController::Hint},
-    {23, &AdventureController::ClockArrives},
-    {24, &AdventureController::ClockLeaves},
+    {1, &AdventureController::SubtitleIn},       {2, &AdventureController::SubtitleOut},
+    {3, &AdventureController::SubtitleText},     {4, &AdventureController::SubtitleAtOnce},
+    {5, &AdventureController::DialogueIn},       {6, &AdventureController::DialogueOut},
+    {7, &AdventureController::DialogueAtOnce},   {8, &AdventureController::PanelFull},
+    {9, &AdventureController::PanelReduced},     {10, &AdventureController::DrawerIn},
+    {11, &AdventureController::DrawerOut},       {12, &AdventureController::DrawerToggle},
+    {13, &AdventureController::DrawerAtOnce},    {14, &AdventureController::Rules},
+    {21, &AdventureController::NodeName},        {22, &AdventureController::Hint},
+    {23, &AdventureController::ClockArrives},    {24, &AdventureController::ClockLeaves},
     {29, &AdventureController::InterfaceActive},
 };
 
@@ -229,7 +220,9 @@ void AdventureController::SubtitleIn(int, const void*) {
   Send(kSubtitle, kSetText, 0, reinterpret_cast<intptr_t>(""));
 }
 
-void AdventureController::SubtitleOut(int, const void*) { SlideTo(subtitle_, subtitleShown_, false); }
+void AdventureController::SubtitleOut(int, const void*) {
+  SlideTo(subtitle_, subtitleShown_, false);
+}
 
 void AdventureController::SubtitleText(int, const void* text) {
   // A new text while the box shows replaces the old one; only the slide needs a hidden box.
@@ -256,7 +249,9 @@ void AdventureController::DialogueIn(int count, const void* options) {
   SubtitleOut(0, nullptr);
 }
 
-void AdventureController::DialogueOut(int, const void*) { SlideTo(dialogue_, dialogueShown_, false); }
+void AdventureController::DialogueOut(int, const void*) {
+  SlideTo(dialogue_, dialogueShown_, false);
+}
 
 void AdventureController::DialogueAtOnce(int flag, const void*) {
   SetAtOnce(dialogue_, dialogueShown_, flag != 0);
@@ -449,7 +444,8 @@ void AdventureController::RefreshInventory(bool openOnChange) {
     const Item* item = id != Inventory::kFreeSlot ? inventory->FindItemById(id) : nullptr;
     Send(kFirstSlot + k, kSlotItem, item != nullptr && item->use ? 1 : 0,
          reinterpret_cast<intptr_t>(item != nullptr ? item->icon.image : nullptr));
-    Send(kFirstSlot + k, kSlotTip, 0, reinterpret_cast<intptr_t>(item != nullptr ? item->tip : nullptr));
+    Send(kFirstSlot + k, kSlotTip, 0,
+         reinterpret_cast<intptr_t>(item != nullptr ? item->tip : nullptr));
   }
 }
 
@@ -487,7 +483,8 @@ void AdventureController::OnInventorySlot(int slot, int kind) {
       break;
     case 3: {
       const Item* item = full ? inventory->FindItemById(id) : nullptr;
-      if (!holding && item != nullptr && item->use && g_game != nullptr) g_game->UseItem(item->name);
+      if (!holding && item != nullptr && item->use && g_game != nullptr)
+        g_game->UseItem(item->name);
       break;
     }
     case 1:

@@ -24,7 +24,7 @@ class Inventory;
 // One group sliding into or out of view over half a second of game time.
 struct GroupSlide {
   int group = 0;
-  int distance = 0;  // pixels above (positive) or below (negative) its place when out of view
+  int distance = 0;     // pixels above (positive) or below (negative) its place when out of view
   bool target = false;  // into view
   bool active = false;
   bool first = false;
@@ -53,8 +53,13 @@ class AdventureController : public Controller {
     kHint = 201,
   };
   // Screen groups.
-  enum : int { kFullPanel = 1, kReducedPanel = 2, kDrawerGroup = 3, kSubtitleGroup = 4,
-               kDialogueGroup = 5 };
+  enum : int {
+    kFullPanel = 1,
+    kReducedPanel = 2,
+    kDrawerGroup = 3,
+    kSubtitleGroup = 4,
+    kDialogueGroup = 5
+  };
   static constexpr int kSlots = 6;
   static constexpr int kPlaces = 60;
   static constexpr int kHintSize = 100;

@@ -15,11 +15,16 @@ namespace {
 
 TEST_F(AdventureTest, ControlNamesCompareExactly) {
   const std::pair<const char*, int> names[] = {
-      {"menu", 20},      {"help", 21},         {"inventory", 22},     {"rules", 23},
-      {"drawer", 24},    {"subtitle", 25},     {"dialogue", 26},      {"slot_1", 27},
-      {"slot_6", 32},    {"drawer_left", 35},  {"drawer_right", 36},  {"clock", 38},
-      {"exit", 40},      {"debug_nodename", 200}, {"hint", 201},      {"Menu", -1},
-      {"slot_7", -1},    {"slot_", -1},        {"aslot", -1},         {"", -1},
+      {"menu", 20},         {"help", 21},
+      {"inventory", 22},    {"rules", 23},
+      {"drawer", 24},       {"subtitle", 25},
+      {"dialogue", 26},     {"slot_1", 27},
+      {"slot_6", 32},       {"drawer_left", 35},
+      {"drawer_right", 36}, {"clock", 38},
+      {"exit", 40},         {"debug_nodename", 200},
+      {"hint", 201},        {"Menu", -1},
+      {"slot_7", -1},       {"slot_", -1},
+      {"aslot", -1},        {"", -1},
   };
   for (const auto& [name, id] : names) EXPECT_EQ(controller_->GetControlId(name), id) << name;
 }
@@ -61,7 +66,8 @@ TEST_F(AdventureTest, SlidesMoveTheirGroupByTheTruncatedShareAndResetAtHalfASeco
     screen_.Take();
     Frame(125);
     CallLog calls = screen_.Take();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ResetGroup(" + std::to_string(c.group) + ")"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ResetGroup(" + std::to_string(c.group) + ")"),
+              1);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), move + ",0,0)"), 0) << "reset, not moved";
     EXPECT_TRUE(screen_.shown[c.group]);
     Frame(125);
@@ -117,8 +123,8 @@ TEST_F(AdventureTest, MessagesWhileClosedShowWhenTheScreenOpens) {
     controller.OnOpen();
     for (const auto& [group, shown] : c.groups) {
       EXPECT_EQ(screen_.shown.count(group), 1u);
-      EXPECT_EQ(screen_.shown[group], shown) << "group " << group << " after " << c.messages.size()
-                                             << " messages";
+      EXPECT_EQ(screen_.shown[group], shown)
+          << "group " << group << " after " << c.messages.size() << " messages";
     }
     controller.OnClose();
   }
@@ -275,8 +281,8 @@ TEST_F(AdventureTest, SpaceInventoryAndMessage12ToggleTheDrawerExceptInUnsavedPl
     bool unsaved;
     bool opens;
   } cases[] = {
-      {kSpace, false, true},   {kButton, false, true},   {kMessage, false, true},
-      {kSpace, true, false},   {kButton, true, false},   {kMessage, true, false},
+      {kSpace, false, true},      {kButton, false, true}, {kMessage, false, true},
+      {kSpace, true, false},      {kButton, true, false}, {kMessage, true, false},
       {kOtherChar, false, false},
   };
   for (const auto& c : cases) {
@@ -545,12 +551,12 @@ TEST_F(AdventureTest, ButtonsAndMessagesThatCallTheGameOrTheScreen) {
   controller_->OnCommand(38, 7);
   controller_->OnCommand(40, 1);
   controller_->OnCommand(99, 0);
-  EXPECT_EQ(TakeGame(), (CallLog{"ShowRules()", "ShowRules()", "WalkBack()",
-                                  "SetVariable(system.clock,7)"}));
+  EXPECT_EQ(TakeGame(),
+            (CallLog{"ShowRules()", "ShowRules()", "WalkBack()", "SetVariable(system.clock,7)"}));
   Message(23);
   Message(24);
-  EXPECT_EQ(screen_.Take(), (CallLog{"PushScreen(notebook)", "Send(38,0,1,null)",
-                                     "Send(38,1,1,null)"}));
+  EXPECT_EQ(screen_.Take(),
+            (CallLog{"PushScreen(notebook)", "Send(38,0,1,null)", "Send(38,1,1,null)"}));
   EXPECT_FALSE(controller_->FadeRunning()) << "exit walks back outside unsaved play";
   DropNodeCallbacks(&node);
 }

@@ -93,9 +93,9 @@ class AdventureSounds : public AdventureTest {
 
 TEST_F(AdventureSounds, TheBankIsFilledAtOpenPlaysTheDialSoundsAndIsReleasedAtClose) {
   Open();
-  EXPECT_EQ(opener_.opened, (std::vector<std::string>{kFolder + "click_on_button.mp3",
-                                                       kFolder + "dial_1.mp3",
-                                                       kFolder + "dial_2.mp3"}));
+  EXPECT_EQ(opener_.opened,
+            (std::vector<std::string>{kFolder + "click_on_button.mp3", kFolder + "dial_1.mp3",
+                                      kFolder + "dial_2.mp3"}));
   Message(8);
   EXPECT_FALSE(Playing(2)) << "the full panel is already there: silent";
   Message(9);
@@ -118,7 +118,7 @@ TEST_F(AdventureSounds, TheClockTicksOnEvenSecondsTocksOnOddOnesAndSoundsItsComi
   controller_->OnCommand(38, 5);
   controller_->OnCommand(38, 6);
   EXPECT_EQ(opener_.opened, (std::vector<std::string>{kFolder + "fel_mp-es_tik.mp3",
-                                                       kFolder + "fel_mp-es_tak.mp3"}))
+                                                      kFolder + "fel_mp-es_tak.mp3"}))
       << "each sound is opened once, when it first plays";
   Message(23);
   Message(24);
@@ -154,8 +154,8 @@ TEST_F(AdventureSounds, TheExitFadeTakesTheSoundDownForASecondThenActsTheFrameAf
     Frame(16);
     EXPECT_EQ(TakeGame(), CallLog{c.action});
     EXPECT_TRUE(cursors_.IsMouseActive());
-    EXPECT_EQ(sound.volumes, (std::vector<int>{volume, volume * 3 / 4, volume / 2, volume / 4, 0,
-                                               volume}))
+    EXPECT_EQ(sound.volumes,
+              (std::vector<int>{volume, volume * 3 / 4, volume / 2, volume / 4, 0, volume}))
         << "the last volume is the channel's own again";
     Frame(16);
     EXPECT_TRUE(TakeGame().empty()) << "once";
