@@ -19,8 +19,6 @@
 #include "gui/ScreenSounds.h"
 #include "gui/UiSound.h"
 
-class Inventory;
-
 // One group sliding into or out of view over half a second of game time.
 struct GroupSlide {
   int group = 0;
