@@ -88,7 +88,8 @@ SizeClassAllocator::SizeClassAllocator(SystemMemory& system, int spareRegions)
       pageSize_(system.PageSize()),
       spareLimit_(spareRegions < 0                    ? 0
                   : spareRegions > kMostSpareRegions ? kMostSpareRegions
-                                                     : spareRegions) {
+                                                     : spareRegions),
+      spareLargeLimit_(static_cast<size_t>(spareLimit_) * kRegionBytes) {
   for (int i = 0; i < kClassCount; ++i) {
     classes_[i].elementSize = static_cast<uint32_t>(ElementSize(i));
   }
@@ -200,6 +201,40 @@ void SizeClassAllocator::KeepSpare(char* base, size_t committed) {
 void SizeClassAllocator::GiveSpares() {
   for (int i = 0; i < spareCount_; ++i) system_.Give(spares_[i].base, spares_[i].committed);
   spareCount_ = 0;
+  for (int i = 0; i < spareLargeCount_; ++i)
+    system_.Give(spareLarge_[i].base, spareLarge_[i].committed);
+  spareLargeCount_ = 0;
+  spareLargeBytes_ = 0;
+}
+
+SizeClassAllocator::Spare SizeClassAllocator::TakeSpareLarge(size_t committed) {
+  for (int i = spareLargeCount_ - 1; i >= 0; --i) {
+    if (spareLarge_[i].committed != committed) continue;
+    const Spare spare = spareLarge_[i];
+    for (int j = i + 1; j < spareLargeCount_; ++j) spareLarge_[j - 1] = spareLarge_[j];
+    --spareLargeCount_;
+    spareLargeBytes_ -= committed;
+    return spare;
+  }
+  return Spare{};
+}
+
+void SizeClassAllocator::KeepSpareLarge(char* base, size_t committed) {
+  if (committed > spareLargeLimit_) {
+    system_.Give(base, committed);
+    return;
+  }
+  int drop = 0;
+  size_t bytes = spareLargeBytes_;
+  while (spareLargeCount_ - drop >= kSpareLargeBlocks || bytes + committed > spareLargeLimit_) {
+    bytes -= spareLarge_[drop].committed;
+    system_.Give(spareLarge_[drop].base, spareLarge_[drop].committed);
+    ++drop;
+  }
+  for (int j = drop; j < spareLargeCount_; ++j) spareLarge_[j - drop] = spareLarge_[j];
+  spareLargeCount_ -= drop;
+  spareLarge_[spareLargeCount_++] = {base, committed};
+  spareLargeBytes_ = bytes + committed;
 }
 
 SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
@@ -240,7 +275,16 @@ void* SizeClassAllocator::Alloc(size_t size) {
   std::lock_guard<std::mutex> hold(lock_);
   if (size > kLargestSmall) {
     if (size > SIZE_MAX - pageSize_) return nullptr;
-    Region* region = TakeSystemBlock(RoundUp(size, pageSize_));
+    const size_t committed = RoundUp(size, pageSize_);
+    Region* region = nullptr;
+    if (const Spare spare = TakeSpareLarge(committed); spare.base != nullptr) {
+      // The directory record of a kept block stays, cleared when it was freed.
+      region = FindRegion(reinterpret_cast<uintptr_t>(spare.base));
+      region->committed = spare.committed;
+      region->base = spare.base;
+    } else {
+      region = TakeSystemBlock(committed);
+    }
     if (region == nullptr) return nullptr;
     region->bytes = size;
     region->owner = &largeBlock_;
@@ -286,8 +330,10 @@ void SizeClassAllocator::Free(void* block) {
   Region* region = FindRegion(reinterpret_cast<uintptr_t>(block));
   assert(region != nullptr && region->base != nullptr && "block not from this allocator");
   if (region->owner == &largeBlock_) {
-    system_.Give(region->base, region->committed);
+    char* base = region->base;
+    const size_t committed = region->committed;
     *region = Region{};
+    KeepSpareLarge(base, committed);
     return;
   }
   SizeClass& sizeClass = *region->owner;
@@ -325,6 +371,16 @@ void SizeClassAllocator::Shutdown() {
 int SizeClassAllocator::SpareCount() const {
   std::lock_guard<std::mutex> hold(lock_);
   return spareCount_;
+}
+
+int SizeClassAllocator::SpareLargeCount() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return spareLargeCount_;
+}
+
+size_t SizeClassAllocator::SpareLargeBytes() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return spareLargeBytes_;
 }
 
 size_t SizeClassAllocator::ChunkCount() const {
