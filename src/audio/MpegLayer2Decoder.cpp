@@ -1,5 +1,7 @@
 #include "audio/MpegLayer2Decoder.h"
 
+#include <type_traits>
+
 #include "audio/MpegTables.h"
 
 namespace {
@@ -13,15 +15,18 @@ class SampleBits {
   explicit SampleBits(const MpegBitReader& reader)
       : data_(reader.Data()), end_(reader.BitsHeld()), position_(reader.BitPosition()) {}
 
-  // n = 1 ... 16.
+  // Whether the next `bits` bits all lie in the bytes held, so that reads may skip the checks.
+  bool Holds(int bits) const { return bits <= end_ - position_; }
+  // n = 1 ... 16. Unchecked reads must stay within what Holds confirmed.
+  template <bool kChecked>
   uint32_t Get(int n) {
-    if (position_ >= end_) return 0;
+    if (kChecked && position_ >= end_) return 0;
     const uint8_t* p = data_ + (position_ >> 3);
     const uint32_t word = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
                           (static_cast<uint32_t>(p[2]) << 8) | p[3];
     const uint32_t value = (word << (position_ & 7)) >> (32 - n);
     position_ += n;
-    if (position_ > end_) position_ = end_;
+    if (kChecked && position_ > end_) position_ = end_;
     return value;
   }
   int Position() const { return position_; }
@@ -183,6 +188,7 @@ bool MpegLayer2Decoder::DecodeFrame(void* output) {
   // The reads of one sample group, in stream order, with what each needs worked out once a frame.
   SampleRead reads[64];
   int readCount = 0;
+  int groupBits = 0;
   const GroupTables& groups = Groups();
   for (int sb = 0; sb < limit; ++sb) {
     const int readChannels = sb < bound ? channels : 1;
@@ -192,40 +198,60 @@ bool MpegLayer2Decoder::DecodeFrame(void* output) {
       const mpeg::QuantClass& c = mpeg::kQuantClasses[q];
       reads[readCount++] = {sb,     ch, sb < bound ? ch : channels - 1, c.bits,
                             c.grouped ? groups.For(c.levels) : nullptr, middle[ch][sb]};
+      groupBits += c.grouped ? c.bits : 3 * c.bits;
     }
   }
 
-  // Subbands without samples stay 0 for the whole frame.
+  // Each group's codes less their middles by channel, sample and subband, then times the
+  // factors in one pass over all subbands. A subband without samples keeps 0 in both, so its
+  // samples stay 0 for the whole frame.
+  float values[2][3][32] = {};
+  float factor[2][32] = {};
   float samples[2][3][32] = {};
-  float factor[2][32];
   SampleBits sampleBits(bits_);
-  for (int group = 0; group < 12; ++group) {
-    const int part = group / 4;
-    if (group % 4 == 0) {
-      // A subband past the bound has one class for both channels, so each channel's own step
-      // serves.
+  // A frame whose samples all lie in the window reads them without a check a read; only a frame
+  // cut short by the end of the data needs them.
+  auto decodeGroups = [&](auto checked) {
+    constexpr bool kChecked = decltype(checked)::value;
+    for (int group = 0; group < 12; ++group) {
+      const int part = group / 4;
+      if (group % 4 == 0) {
+        // A subband past the bound has one class for both channels, so each channel's own step
+        // serves.
+        for (int ch = 0; ch < channels; ++ch)
+          for (int sb = 0; sb < limit; ++sb)
+            if (quant[ch][sb] >= 0) factor[ch][sb] = step[ch][sb] * scale[ch][sb][part];
+      }
+      for (int r = 0; r < readCount; ++r) {
+        const SampleRead& read = reads[r];
+        float v0, v1, v2;
+        if (read.groups != nullptr) {
+          const float* digits = read.groups + 3 * sampleBits.template Get<kChecked>(read.bits);
+          v0 = digits[0];
+          v1 = digits[1];
+          v2 = digits[2];
+        } else {
+          v0 = static_cast<int>(sampleBits.template Get<kChecked>(read.bits)) - read.middle;
+          v1 = static_cast<int>(sampleBits.template Get<kChecked>(read.bits)) - read.middle;
+          v2 = static_cast<int>(sampleBits.template Get<kChecked>(read.bits)) - read.middle;
+        }
+        const int sb = read.subband;
+        for (int out = read.channel; out <= read.lastChannel; ++out) {
+          values[out][0][sb] = v0;
+          values[out][1][sb] = v1;
+          values[out][2][sb] = v2;
+        }
+      }
       for (int ch = 0; ch < channels; ++ch)
-        for (int sb = 0; sb < limit; ++sb)
-          if (quant[ch][sb] >= 0) factor[ch][sb] = step[ch][sb] * scale[ch][sb][part];
+        for (int i = 0; i < 3; ++i)
+          for (int sb = 0; sb < 32; ++sb) samples[ch][i][sb] = values[ch][i][sb] * factor[ch][sb];
+      for (int i = 0; i < 3; ++i) synth_.Step(samples[0][i], samples[1][i]);
     }
-    for (int r = 0; r < readCount; ++r) {
-      const SampleRead& read = reads[r];
-      float values[3];
-      if (read.groups != nullptr) {
-        const float* digits = read.groups + 3 * sampleBits.Get(read.bits);
-        values[0] = digits[0];
-        values[1] = digits[1];
-        values[2] = digits[2];
-      } else {
-        for (float& v : values) v = static_cast<int>(sampleBits.Get(read.bits)) - read.middle;
-      }
-      const int sb = read.subband;
-      for (int out = read.channel; out <= read.lastChannel; ++out) {
-        const float f = factor[out][sb];
-        for (int i = 0; i < 3; ++i) samples[out][i][sb] = values[i] * f;
-      }
-    }
-    for (int i = 0; i < 3; ++i) synth_.Step(samples[0][i], samples[1][i]);
+  };
+  if (sampleBits.Holds(12 * groupBits)) {
+    decodeGroups(std::false_type{});
+  } else {
+    decodeGroups(std::true_type{});
   }
   bits_.SkipBits(sampleBits.Position() - bits_.BitPosition());
   SkipRestOfFrame(payloadBits, payloadStart);
