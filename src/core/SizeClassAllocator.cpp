@@ -237,18 +237,24 @@ void SizeClassAllocator::KeepSpareLarge(char* base, size_t committed) {
   spareLargeBytes_ = bytes + committed;
 }
 
+SizeClassAllocator::Region* SizeClassAllocator::ReuseSpare(const Spare& spare) {
+  // A spare's directory table stays while it is kept, so its record is there.
+  Region* region = FindRegion(reinterpret_cast<uintptr_t>(spare.base));
+  *region = Region{};
+  region->committed = spare.committed;
+  region->base = spare.base;
+  return region;
+}
+
 SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
   const uint32_t count = static_cast<uint32_t>(kRegionBytes / sizeClass.elementSize);
   const size_t bytes = size_t{count} * sizeClass.elementSize;
   const size_t committed = RoundUp(bytes, pageSize_);
   Region* region = nullptr;
   if (const Spare spare = TakeSpare(committed); spare.base != nullptr) {
-    // A spare's directory table stays, so its record is there. The chunk keeps the spare's
-    // committed size, which may be more than it needs: that is what goes back to the system.
-    region = FindRegion(reinterpret_cast<uintptr_t>(spare.base));
-    *region = Region{};
-    region->committed = spare.committed;
-    region->base = spare.base;
+    // The chunk keeps the spare's committed size, which may be more than it needs: that is
+    // what goes back to the system.
+    region = ReuseSpare(spare);
   } else {
     region = TakeSystemBlock(committed);
   }
@@ -278,10 +284,7 @@ void* SizeClassAllocator::Alloc(size_t size) {
     const size_t committed = RoundUp(size, pageSize_);
     Region* region = nullptr;
     if (const Spare spare = TakeSpareLarge(committed); spare.base != nullptr) {
-      // The directory record of a kept block stays, cleared when it was freed.
-      region = FindRegion(reinterpret_cast<uintptr_t>(spare.base));
-      region->committed = spare.committed;
-      region->base = spare.base;
+      region = ReuseSpare(spare);
     } else {
       region = TakeSystemBlock(committed);
     }

@@ -129,6 +129,8 @@ class SizeClassAllocator {
   // Past the bound, the smallest of the spares and the new region goes back to the system.
   void KeepSpare(char* base, size_t committed);
   void GiveSpares();
+  // The cleared region record of a spare taken off its list, with its base and committed size.
+  Region* ReuseSpare(const Spare& spare);
   // A kept large block of exactly `committed` bytes, taken off the list; a null base when none.
   Spare TakeSpareLarge(size_t committed);
   // Keeps a freed large block, giving the oldest kept ones back while the bounds are passed; a
