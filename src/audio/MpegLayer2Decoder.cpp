@@ -22,7 +22,8 @@ class SampleBits {
   uint32_t Get(int n) {
     if (kChecked && position_ >= end_) return 0;
     const uint8_t* p = data_ + (position_ >> 3);
-    const uint32_t word = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+    const uint32_t word = (static_cast<uint32_t>(p[0]) << 24) |
+                          (static_cast<uint32_t>(p[1]) << 16) |
                           (static_cast<uint32_t>(p[2]) << 8) | p[3];
     const uint32_t value = (word << (position_ & 7)) >> (32 - n);
     position_ += n;

@@ -326,7 +326,9 @@ class LoggedScreen : public NodeScreen {
   void ShowControl(int id, bool visible) override {
     Say("show " + std::to_string(id) + " " + LogArg(visible));
   }
-  void OnMouseDown(int button, int x, int y) override { Say(At("down", x, y) + " " + LogArg(button)); }
+  void OnMouseDown(int button, int x, int y) override {
+    Say(At("down", x, y) + " " + LogArg(button));
+  }
   void OnMouseUp(int x, int y) override { Say(At("up", x, y)); }
   void OnMouseMove(int x, int y) override { Say(At("move", x, y)); }
   void OnMouseDrag(int x, int y) override { Say(At("drag", x, y)); }
@@ -364,7 +366,8 @@ class StandNodeInGame : public ::testing::Test {
   void SetUp() override {
     g_nodeGui = &gui_;
     g_inputDevice = &input_;
-    TextStream items("<items><item name='key' id='1' def='true' cur='k.kim' curh='kh.kim'/></items>");
+    TextStream items(
+        "<items><item name='key' id='1' def='true' cur='k.kim' curh='kh.kim'/></items>");
     inventory_.Load("level_03", items);
     inventory_.SetCursors(&cursors_);
     key_ = inventory_.FindItem("key");
