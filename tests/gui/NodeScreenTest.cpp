@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "GuiTestKit.h"
+#include "RecordingRenderer.h"
 #include "TextStream.h"
 #include "core/CopyCut.h"
 #include "gui/GameScreens.h"
 #include "gui/NodeScreens.h"
+#include "platform/RecordingGfx.h"
 #include "world/StandNode.h"
 
 namespace {
@@ -109,6 +112,41 @@ TEST_F(NodeScreen, ItsControlsReportToTheNodeAndTakeTheQueuedKeys) {
   Frame(node, 10, 10, false);
   EXPECT_EQ(CallLog(), (Log{"3:char 97", "3:key 13"}));
   node.Unload();
+}
+
+TEST_F(NodeScreen, RenderDrawsTheVisibleControlsOfTheScreen) {
+  platform::RecordingGfx gfx;
+  gfx.config.modes = {platform::GfxDisplayMode{800, 600, 60, platform::kGfxFmtX8R8G8B8}};
+  RenderDx8* renderer = nullptr;
+  ASSERT_TRUE(StartRecordingRenderer(gfx, &renderer, RecordingDisplay()));
+  g_renderer = renderer;
+  renderer->BeginScene();
+  // The probes draw one point at x = their id; the button has no image to draw.
+  auto drawn = [&gfx] {
+    std::vector<int> ids;
+    for (const platform::RecordedDraw& draw : gfx.draws) {
+      float x = 0.0f;
+      std::memcpy(&x, draw.vertices.data(), sizeof(x));
+      ids.push_back(static_cast<int>(x));
+    }
+    gfx.draws.clear();
+    return ids;
+  };
+  {
+    ProbeNode node;
+    Load(node, kNode);
+    node.Enter();
+    gfx.draws.clear();
+    node.Render();
+    EXPECT_EQ(drawn(), (std::vector<int>{3, 0}));
+    node.SetLayerVisible("3", false);
+    node.Render();
+    EXPECT_EQ(drawn(), (std::vector<int>{0}));
+    node.Unload();
+  }
+  renderer->EndScene();
+  g_renderer = nullptr;
+  renderer->Release();
 }
 
 TEST_F(NodeScreen, LayerNamesBeginningWithADigitShowAndHideTheControlOfThatNumber) {
