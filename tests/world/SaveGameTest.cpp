@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "../../tools/savetool/SaveWriter.h"
@@ -18,6 +19,7 @@
 #include "SinkStream.h"
 #include "TestNode.h"
 #include "core/CopyCut.h"
+#include "core/DiskFile.h"
 #include "core/FileReplace.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
@@ -28,6 +30,8 @@
 #include "world/SaveGame.h"
 #include "world/Scene.h"
 #include "world/SceneState.h"
+#include "world/ScriptActions.h"
+#include "world/StandNode.h"
 
 namespace {
 
@@ -595,6 +599,43 @@ TEST_F(SaveFixture, SceneStateRestoresTheBackNodeBeforeEnteringTheSavedNode) {
     EXPECT_STREQ(scene_.previousNode, c.backNode);
     EXPECT_FLOAT_EQ(hall_->angles.y, c.backYaw);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The node file's actions, read as a stand node reads them.
+StandNode* LoadSampleNode(const std::string& file) {
+  DiskFile disk;
+  if (!disk.OpenHostPath((std::string(VORN_SOURCE_DIR) + "/sample/level_03/" + file).c_str(),
+                         kStreamRead)) {
+    return nullptr;
+  }
+  TiXmlDocument document;
+  if (!LoadXmlDocument(disk, document)) return nullptr;
+  auto* node = new StandNode;
+  node->Load(XmlDocumentRoot(document));
+  return node;
+}
+
+TEST(SampleCloseUp, TheShelfOpensTheCrateCloseUpWhichStepsBack) {
+  std::unique_ptr<StandNode> shelf(LoadSampleNode("scene_01/shelf.xml"));
+  ASSERT_NE(shelf, nullptr);
+  const NodeAction* open = shelf->FindAction(2);
+  ASSERT_NE(open, nullptr);
+  ASSERT_EQ(open->actions.Count(), 1);
+  ASSERT_EQ(open->actions[0]->code, kActionLoadNodeScene);
+  EXPECT_STREQ(static_cast<const LoadNodeSceneAction*>(open->actions[0])->node, "closeup");
+
+  // Where the scene's node scenes lie: "Scene_xx" beside the level's scene folders.
+  std::unique_ptr<StandNode> closeUp(LoadSampleNode("Scene_xx/closeup.xml"));
+  ASSERT_NE(closeUp, nullptr);
+  ASSERT_EQ(closeUp->hotspotCount, 1);
+  const NodeAction* back = closeUp->FindAction(closeUp->hotspots[0].id);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->actions.Count(), 1);
+  EXPECT_EQ(back->actions[0]->code, kActionStepBack);
 }
 
 }  // namespace
