@@ -152,7 +152,12 @@ bool ReadSaveHeader(Stream& stream, SaveHeader& header) {
   FormatSaveDate(header.date, header.dateText, header.timeText);
   header.thumbnail.Free();
   JpegCodec codec;
-  if (size == 0 || !codec.Decode(jpeg.Data(), jpeg.Size(), header.thumbnail) ||
+  int width = 0;
+  int height = 0;
+  // Only the thumbnail's size is shown, so no other size is ever decoded.
+  if (size == 0 || !codec.ReadSize(jpeg.Data(), jpeg.Size(), width, height) ||
+      width != kThumbnailWidth || height != kThumbnailHeight ||
+      !codec.Decode(jpeg.Data(), jpeg.Size(), header.thumbnail) ||
       header.thumbnail.Width() != kThumbnailWidth ||
       header.thumbnail.Height() != kThumbnailHeight) {
     header.thumbnail.Free();

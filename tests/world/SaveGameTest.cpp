@@ -14,6 +14,7 @@
 #include "../../tools/savetool/SaveWriter.h"
 #include "MemoryStream.h"
 #include "ProgramFolderTest.h"
+#include "RendererWindow.h"
 #include "SaveBlockBytes.h"
 #include "ScriptRecording.h"
 #include "SinkStream.h"
@@ -23,6 +24,7 @@
 #include "core/FileReplace.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "platform/Window.h"
 #include "world/GlobalDocs.h"
 #include "world/Level.h"
 #include "world/Notebook.h"
@@ -359,18 +361,31 @@ TEST_F(SaveFixture, ThumbnailsOfAnotherSizeShowNoPictureButTheSaveLoads) {
   EXPECT_TRUE(SavedGameThumbnail(*save).IsEmpty());
 }
 
+// The back buffer's corner read back as the scene's thumbnail is, then through the header.
 TEST(SaveThumbnail, FourColouredQuadrantsKeepTheirColoursInTheCorners) {
+  if (!platform::VideoAvailable()) GTEST_SKIP() << "no display";
+  RendererWindow window;
+  ASSERT_TRUE(window.Open(DisplayDesc{}, RendererWindow::kUnpaced)) << window.error;
+  // Red top left, green top right, blue bottom left, white bottom right.
+  const platform::GfxColor colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+  const int halfWidth = kThumbnailWidth / 2;
+  const int halfHeight = kThumbnailHeight / 2;
   Bitmap picture;
-  ASSERT_TRUE(picture.Create(kThumbnailWidth, kThumbnailHeight, 32));
-  // Blue, green, red, alpha: red top left, green top right, blue bottom left, white bottom right.
-  const unsigned char colours[4][4] = {
-      {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 0, 0, 255}, {255, 255, 255, 255}};
-  for (int y = 0; y < kThumbnailHeight; ++y) {
-    for (int x = 0; x < kThumbnailWidth; ++x) {
-      const int quadrant = (y >= kThumbnailHeight / 2 ? 2 : 0) + (x >= kThumbnailWidth / 2 ? 1 : 0);
-      std::memcpy(picture.Row(y) + x * 4, colours[quadrant], 4);
-    }
+  RenderDx8* renderer = window.renderer;
+  renderer->CheckDevice();
+  renderer->ClearColor(0, 0, 0);
+  for (int q = 0; q < 4; ++q) {
+    platform::GfxRect rect;
+    rect.left = q % 2 == 0 ? 0 : halfWidth;
+    rect.top = q < 2 ? 0 : halfHeight;
+    rect.right = q % 2 == 0 ? halfWidth : kThumbnailWidth;
+    rect.bottom = q < 2 ? halfHeight : kThumbnailHeight;
+    ASSERT_EQ(renderer->device()->Clear(1, &rect, platform::kGfxClearTarget, colours[q], 0, 0),
+              platform::kGfxOk);
   }
+  ASSERT_TRUE(renderer->ReadBackBuffer(0, 0, kThumbnailWidth, kThumbnailHeight, &picture));
+  window.Close();
+
   SinkStream out;
   ASSERT_TRUE(WriteSaveHeader(out, "level_03", "Scene_01", January2008(), picture));
   MemoryStream in(out.bytes);
@@ -387,9 +402,10 @@ TEST(SaveThumbnail, FourColouredQuadrantsKeepTheirColoursInTheCorners) {
   for (int q = 0; q < 4; ++q) {
     SCOPED_TRACE(q);
     const unsigned char* pixel = thumbnail.Row(corners[q][1]) + corners[q][0] * 3;
-    for (int channel = 0; channel < 3; ++channel) {
-      EXPECT_NEAR(pixel[channel], colours[q][channel], 24);
-    }
+    // Bitmaps hold blue, green, red.
+    EXPECT_NEAR(pixel[2], static_cast<int>(colours[q] >> 16 & 0xFF), 24);
+    EXPECT_NEAR(pixel[1], static_cast<int>(colours[q] >> 8 & 0xFF), 24);
+    EXPECT_NEAR(pixel[0], static_cast<int>(colours[q] & 0xFF), 24);
   }
 }
 
