@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -652,6 +653,41 @@ TEST(SampleCloseUp, TheShelfOpensTheCrateCloseUpWhichStepsBack) {
   ASSERT_NE(back, nullptr);
   ASSERT_EQ(back->actions.Count(), 1);
   EXPECT_EQ(back->actions[0]->code, kActionStepBack);
+}
+
+}  // namespace
+
+namespace {
+
+class SaveTool : public ProgramFolderTest {};
+
+TEST_F(SaveTool, WritesTheDescribedSaveAndInfoFile) {
+  const std::string tool = std::string(VORN_TEST_BINARY_DIR) + "/tools/savetool";
+  const std::string seeds = std::string(VORN_SOURCE_DIR) + "/fuzz/save-seeds/";
+  const std::string out = dir_.File("closeup.sav");
+  ASSERT_EQ(std::system((tool + " write " + seeds + "closeup.txt " + out).c_str()), 0);
+  DiskFile file;
+  ASSERT_TRUE(file.OpenHostPath(out.c_str(), kStreamRead));
+  SavedGamePtr save = ReadSavedGame(file);
+  ASSERT_NE(save, nullptr);
+  EXPECT_STREQ(SavedGameLevelFolder(*save), "level_03");
+  EXPECT_EQ(SavedGameHeader(*save).date.minute, 59);
+  const SceneStateRecord& state = SavedGameSceneState(*save);
+  EXPECT_TRUE(state.nodeScene);
+  EXPECT_STREQ(state.backNode, "hall");
+  EXPECT_FLOAT_EQ(state.backAngles.y, 1.5f);
+  EXPECT_STREQ(state.node, "closeup");
+  EXPECT_FLOAT_EQ(state.angles.x, -0.5f);
+
+  const std::string info = dir_.File("info.sav");
+  ASSERT_EQ(std::system((tool + " info 2 1 " + info).c_str()), 0);
+  DiskFile infoFile;
+  ASSERT_TRUE(infoFile.OpenHostPath(info.c_str(), kStreamRead));
+  int index = -1;
+  bool continueFlag = false;
+  ASSERT_TRUE(ReadInfoSave(infoFile, index, continueFlag));
+  EXPECT_EQ(index, 2);
+  EXPECT_TRUE(continueFlag);
 }
 
 }  // namespace
