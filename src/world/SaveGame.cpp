@@ -5,6 +5,7 @@
 
 #include "core/FileReplace.h"
 #include "core/MemoryFile.h"
+#include "core/StringSink.h"
 #include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 #include "world/GlobalDocs.h"
@@ -31,24 +32,6 @@ struct SavedGame {
 void SavedGameDeleter::operator()(SavedGame* save) const { delete save; }
 
 namespace {
-
-// A save is put together here before a byte of it reaches the disk.
-class SaveBytes : public Stream {
- public:
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void*, int) override { return 0; }
-  int Write(const void* buffer, int count) override {
-    if (count <= 0) return 0;
-    bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
-    return count;
-  }
-  int Tell() override { return static_cast<int>(bytes.size()); }
-  int Size() override { return static_cast<int>(bytes.size()); }
-  int Seek(int, int) override { return Tell(); }
-
-  std::string bytes;
-};
 
 // Each block is checked by its own store's reader, on a store with nothing in it: the reader
 // refuses what the real store would refuse, and what it skips there it would skip here. The
@@ -170,7 +153,7 @@ bool WriteSavedGame(const char* path, Level& level, Scene& scene, const Bitmap& 
 bool WriteSavedGame(const char* path, Level& level, Scene& scene, const Bitmap& thumbnail,
                     FileReplaceCalls& calls) {
   if (path == nullptr) return false;
-  SaveBytes bytes;
+  StringSink bytes;
   if (!WriteSavedGame(bytes, level, scene, thumbnail, LocalSaveDate())) return false;
   if (!platform::CreateDirectories(platform::ToOsPath(path), true)) return false;
   return ReplaceFileWhole(platform::ToOsPath(path), bytes.bytes.data(), bytes.bytes.size(),

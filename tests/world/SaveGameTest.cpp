@@ -72,14 +72,16 @@ std::string F32(float v) {
 
 std::string Angles(const Vector3& a) { return F32(a.x) + F32(a.y) + F32(a.z); }
 
-SaveDate January2008() {
-  SaveDate date;
-  date.year = 2008;
-  date.month = 1;
-  date.day = 15;
-  date.hour = 9;
-  date.minute = 5;
-  return date;
+SaveDate January2008() { return SaveDate{2008, 1, 15, 9, 5}; }
+
+// The close-up over the hall that the fixture and the seeds save.
+void ExpectCloseUpOverTheHall(const SavedGame& save) {
+  const SceneStateRecord& state = SavedGameSceneState(save);
+  EXPECT_TRUE(state.nodeScene);
+  EXPECT_STREQ(state.backNode, "hall");
+  EXPECT_FLOAT_EQ(state.backAngles.y, 1.5f);
+  EXPECT_STREQ(state.node, "closeup");
+  EXPECT_FLOAT_EQ(state.angles.x, -0.5f);
 }
 
 // The game-wide stores, published as the game publishes them.
@@ -217,12 +219,7 @@ TEST_F(SaveFixture, AReadSaveRestoresTheLevelTheDocumentsAndTheNotebook) {
   EXPECT_EQ(SavedGameHeader(*save).date.year, 2008);
   EXPECT_EQ(SavedGameThumbnail(*save).Width(), kThumbnailWidth) << "unrendered: black";
   EXPECT_LE(SavedGameThumbnail(*save).Pixels()[0], 2);
-  const SceneStateRecord& state = SavedGameSceneState(*save);
-  EXPECT_TRUE(state.nodeScene);
-  EXPECT_STREQ(state.backNode, "hall");
-  EXPECT_FLOAT_EQ(state.backAngles.y, 1.5f);
-  EXPECT_STREQ(state.node, "closeup");
-  EXPECT_FLOAT_EQ(state.angles.x, -0.5f);
+  ExpectCloseUpOverTheHall(*save);
 
   ASSERT_TRUE(ApplySavedLevel(*save, level_));
   ASSERT_TRUE(ApplySavedDocuments(*save));
@@ -425,27 +422,21 @@ TEST(SaveDateCaptions, DayMonthNameAndTwoDigitYearFromTheTemplate) {
   CallLog log;
   MessagesGame game(log);
   struct Case {
-    int year, month, day, hour, minute;
-    const char* date;
-    const char* time;
+    SaveDate date;
+    const char* dateText;
+    const char* timeText;
   };
   const Case cases[] = {
-      {2008, 1, 15, 9, 5, "15 January 08", "09:05"},
-      {2012, 12, 3, 23, 59, "3 December 12", "23:59"},
-      {2008, 13, 1, 0, 0, "1 13 08", "00:00"},
-      {2008, 0, 1, 12, 30, "1 0 08", "12:30"},
+      {{2008, 1, 15, 9, 5}, "15 January 08", "09:05"},
+      {{2012, 12, 3, 23, 59}, "3 December 12", "23:59"},
+      {{2008, 13, 1, 0, 0}, "1 13 08", "00:00"},
+      {{2008, 0, 1, 12, 30}, "1 0 08", "12:30"},
   };
   for (const Case& c : cases) {
-    SaveDate date;
-    date.year = c.year;
-    date.month = c.month;
-    date.day = c.day;
-    date.hour = c.hour;
-    date.minute = c.minute;
     std::string dateText, timeText;
-    FormatSaveDate(date, dateText, timeText);
-    EXPECT_EQ(dateText, c.date);
-    EXPECT_EQ(timeText, c.time);
+    FormatSaveDate(c.date, dateText, timeText);
+    EXPECT_EQ(dateText, c.dateText);
+    EXPECT_EQ(timeText, c.timeText);
   }
 }
 
@@ -672,12 +663,7 @@ TEST_F(SaveTool, WritesTheDescribedSaveAndInfoFile) {
   ASSERT_NE(save, nullptr);
   EXPECT_STREQ(SavedGameLevelFolder(*save), "level_03");
   EXPECT_EQ(SavedGameHeader(*save).date.minute, 59);
-  const SceneStateRecord& state = SavedGameSceneState(*save);
-  EXPECT_TRUE(state.nodeScene);
-  EXPECT_STREQ(state.backNode, "hall");
-  EXPECT_FLOAT_EQ(state.backAngles.y, 1.5f);
-  EXPECT_STREQ(state.node, "closeup");
-  EXPECT_FLOAT_EQ(state.angles.x, -0.5f);
+  ExpectCloseUpOverTheHall(*save);
 
   const std::string info = dir_.File("info.sav");
   ASSERT_EQ(std::system((tool + " info 2 1 " + info).c_str()), 0);

@@ -11,7 +11,7 @@
 
 #include "core/Bitmap.h"
 #include "core/LittleEndian.h"
-#include "core/Stream.h"
+#include "core/StringSink.h"
 #include "world/SaveFiles.h"
 
 struct SaveWriterItem {
@@ -76,29 +76,12 @@ inline void String(std::string& out, const std::string& text) {
   out += '\0';
 }
 
-// The bytes a stream collects, to take the header from the game's writer.
-class Collect : public Stream {
- public:
-  bool Open(const char*, int) override { return true; }
-  void Close() override {}
-  int Read(void*, int) override { return 0; }
-  int Write(const void* buffer, int count) override {
-    bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
-    return count;
-  }
-  int Tell() override { return static_cast<int>(bytes.size()); }
-  int Size() override { return static_cast<int>(bytes.size()); }
-  int Seek(int, int) override { return Tell(); }
-
-  std::string bytes;
-};
-
 }  // namespace save_writer
 
 // The save file's bytes; empty when the header could not be written.
 inline std::string WriteSaveFile(const SaveDescription& d) {
   using namespace save_writer;
-  Collect header;
+  StringSink header;
   static const Bitmap kNone;
   if (!WriteSaveHeader(header, d.level.c_str(), d.scene.c_str(), d.date,
                        d.thumbnail != nullptr ? *d.thumbnail : kNone)) {
