@@ -6,7 +6,6 @@
 #include "core/FileReplace.h"
 #include "core/MemoryFile.h"
 #include "core/StringSink.h"
-#include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 #include "world/GlobalDocs.h"
 #include "world/Level.h"
@@ -64,16 +63,6 @@ SavedGamePtr Parsed(SavedGamePtr save) {
   return save;
 }
 
-// The scene's id as the level's scene list has it: its folder inside the level folder.
-const char* SceneIdOf(const Scene& scene, const Level& level) {
-  const size_t folder = std::strlen(level.Folder());
-  if (folder > 0 && platform::EqualNoCase(scene.path, level.Folder(), folder) &&
-      (scene.path[folder] == '\\' || scene.path[folder] == '/')) {
-    return scene.path + folder + 1;
-  }
-  return scene.path;
-}
-
 }  // namespace
 
 SavedGamePtr ReadSavedGame(const char* path) {
@@ -126,7 +115,7 @@ bool ApplySavedSceneState(const SavedGame& save, Scene& scene) {
 
 bool WriteSavedGame(Stream& out, Level& level, Scene& scene, const Bitmap& thumbnail,
                     const SaveDate& date) {
-  bool written = WriteSaveHeader(out, level.Folder(), SceneIdOf(scene, level), date, thumbnail);
+  bool written = WriteSaveHeader(out, level.Folder(), scene.sceneName, date, thumbnail);
   const int before = out.Tell();
   level.Items().Save(out);
   // The inventory's writer gives no result; the stream's length tells.

@@ -43,10 +43,10 @@ bool ApplySavedDocuments(const SavedGame& save);
 // False when that node cannot be entered: the load then fails.
 bool ApplySavedSceneState(const SavedGame& save, Scene& scene);
 
-// The header (`level`'s folder, `scene`'s id, the local time, `thumbnail`) and every block of
-// `level`, the game's documents and notebook and `scene`'s state, written so that the file at
-// `path` is either the old save or the new one whatever happens; its folder is made when
-// missing. False, with the old file unchanged and nothing left beside it, on any failure.
+// The header (`level`'s folder, `scene`'s id: the entry path the game gave it as its
+// sceneName, the local time, `thumbnail`) and every block of `level`, the game's documents and
+// notebook and `scene`'s state, written so that the file at `path` is either the old save or
+// the new one whatever happens; its folder is made when missing. False, with the old file unchanged and nothing left beside it, on any failure.
 bool WriteSavedGame(const char* path, Level& level, Scene& scene, const Bitmap& thumbnail);
 // The same through `calls`, which tests make fail at any step.
 bool WriteSavedGame(const char* path, Level& level, Scene& scene, const Bitmap& thumbnail,

@@ -102,6 +102,7 @@ class SaveFixture : public ProgramFolderTest {
     MemoryStream variables(kVariables);
     level_.Variables().Load(variables);
     CopyCut(scene_.path, sizeof(scene_.path), "level_03\\Scene_01");
+    CopyCut(scene_.sceneName, sizeof(scene_.sceneName), "Scene_01");
     scene_.nodes = new Node*[2];
     scene_.nodes[0] = hall_ = new AngleNode("hall", Vector3{0.25f, 1.5f, 0.0f});
     scene_.nodes[1] = new AngleNode("desk", Vector3{});
