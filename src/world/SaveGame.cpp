@@ -1,7 +1,6 @@
 #include "world/SaveGame.h"
 
-#include <cstring>
-#include <string>
+#include <utility>
 
 #include "core/FileReplace.h"
 #include "core/MemoryFile.h"
