@@ -397,8 +397,8 @@ TEST_F(SampleGame, ANewGameStartsInTheHallWhoseShelfWalksOutToTheGardenWhichEnds
     EXPECT_STREQ(game.LiveScene()->sceneName, "scene_01");
     auto* shelf = dynamic_cast<StandNode*>(game.LiveScene()->FindNode("shelf"));
     ASSERT_NE(shelf, nullptr);
-    ASSERT_NE(shelf->FindAction(2), nullptr);
-    ExecuteActions(shelf, shelf->FindAction(2)->actions);
+    ASSERT_NE(shelf->FindAction(3), nullptr);
+    ExecuteActions(shelf, shelf->FindAction(3)->actions);
     EXPECT_STREQ(game.PendingScene(), "scene_02") << "the shelf's top edge is a scene walk";
 
     ASSERT_TRUE(game.SwitchScene(game.PendingScene(), nullptr));
