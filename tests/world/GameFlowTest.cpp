@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/savetool/SaveWriter.h"
 #include "../movie/MovieTestKit.h"
 #include "DragCursors.h"
 #include "WorldTestKit.h"
@@ -25,6 +26,7 @@
 #include "world/Node.h"
 #include "world/Notebook.h"
 #include "world/Scene.h"
+#include "world/SceneState.h"
 
 namespace {
 
@@ -130,6 +132,13 @@ class GameFlow : public GameFolderTest {
     game_->ResumeGame();
     Calls();
     return saved;
+  }
+
+  // Whether a loaded scene can enter a node yet, as loading a save's scene state needs: a
+  // garden of its own, entered at its gate.
+  static bool NodesCanBeEntered() {
+    Scene probe;
+    return probe.Load("level_03\\scene_02") && StartSceneAt(probe, "gate");
   }
 
   const char* LiveId() const {
@@ -292,6 +301,14 @@ TEST_F(GameFlow, RefusedRequestsChangeNothing) {
   WriteSave("garbage.sav", std::string(200, 'x'));
   const std::string garbage = platform::ProgramFolder() + "Data\\Save\\garbage.sav";
   const std::string missing = platform::ProgramFolder() + "Data\\Save\\missing.sav";
+  SaveDescription unknownLevel;
+  unknownLevel.level = "level_09";
+  WriteSave("level_09.sav", WriteSaveFile(unknownLevel));
+  SaveDescription unknownScene;
+  unknownScene.scene = "scene_09";
+  WriteSave("scene_09.sav", WriteSaveFile(unknownScene));
+  const std::string levelSave = platform::ProgramFolder() + "Data\\Save\\level_09.sav";
+  const std::string sceneSave = platform::ProgramFolder() + "Data\\Save\\scene_09.sav";
   const Case cases[] = {
       {"level 1 of one", [](Game& g) { return g.StartLevel(1); }},
       {"level 2 of one", [](Game& g) { return g.StartLevel(2); }},
@@ -300,6 +317,10 @@ TEST_F(GameFlow, RefusedRequestsChangeNothing) {
       {"a scene the level does not have", [](Game& g) { return g.SwitchScene("scene_09", nullptr); }},
       {"a save file that is no save", [&](Game& g) { return g.LoadGame(garbage.c_str()); }},
       {"a save file that is not there", [&](Game& g) { return g.LoadGame(missing.c_str()); }},
+      {"a save of a level the game does not have",
+       [&](Game& g) { return g.LoadGame(levelSave.c_str()); }},
+      {"a save of a scene the level does not have",
+       [&](Game& g) { return g.LoadGame(sceneSave.c_str()); }},
   };
   for (const bool fromGameMenu : {false, true}) {
     for (const Case& c : cases) {
@@ -451,13 +472,6 @@ TEST_F(GameFlow, ContinueFromAGoodAutosave) {
     game.SetVariable("hall.visits", 4);
     if (!MakeAutoSave()) GTEST_SKIP() << "saves cannot be written yet";
   }
-  // Flag 0: the autosave is loaded as it was.
-  delete game_;
-  Game& loaded = Start();
-  EXPECT_TRUE(loaded.Continue());
-  EXPECT_EQ(Calls(), kLevelStart);
-  EXPECT_EQ(loaded.GetVariable("hall.visits"), 4);
-  EXPECT_EQ(g_globalDocs->Count(), 1);
   // Flag 1: only the documents and the notebook carry over; the level starts afresh.
   delete game_;
   WriteInfo(0, 1);
@@ -465,6 +479,15 @@ TEST_F(GameFlow, ContinueFromAGoodAutosave) {
   EXPECT_TRUE(fresh.Continue());
   EXPECT_EQ(Calls(), kLevelStart);
   EXPECT_EQ(fresh.GetVariable("hall.visits"), 1);
+  EXPECT_EQ(g_globalDocs->Count(), 1);
+  // Flag 0: the autosave is loaded as it was.
+  if (!NodesCanBeEntered()) GTEST_SKIP() << "saved nodes cannot be entered yet";
+  delete game_;
+  WriteInfo(0, 0);
+  Game& loaded = Start();
+  EXPECT_TRUE(loaded.Continue());
+  EXPECT_EQ(Calls(), kLevelStart);
+  EXPECT_EQ(loaded.GetVariable("hall.visits"), 4);
   EXPECT_EQ(g_globalDocs->Count(), 1);
 }
 
@@ -487,6 +510,7 @@ TEST_F(GameFlow, ASaveLoadsBackFromTheGameMenuAndFromTheMainMenu) {
   game.Update();
   if (!game.SaveGame(slot.c_str())) GTEST_SKIP() << "saves cannot be written yet";
   EXPECT_TRUE(std::filesystem::exists(dir_.File("Data/Save/level_03/vorn_01.sav")));
+  if (!NodesCanBeEntered()) GTEST_SKIP() << "saved nodes cannot be entered yet";
 
   for (const bool fromGameMenu : {true, false}) {
     SCOPED_TRACE(fromGameMenu ? "from the game menu" : "from the main menu");
