@@ -135,7 +135,8 @@ const char* Game::SceneCurrentNode(const Scene* /*scene*/) {
 
 void Game::SceneExecute(Scene* /*scene*/, ActionList* /*actions*/) { ReportMissingPiece(kPiece); }
 
-void Game::DeleteScene(Scene* /*scene*/) {}
+// The game flow makes and loads scenes already; they go as any other object does.
+void Game::DeleteScene(Scene* scene) { delete scene; }
 
 // The scene's own operations: a loaded scene is never run yet, so none of them is reached
 // from a running game.

@@ -386,6 +386,38 @@ TEST_F(SampleGame, TheHallLoadsWithItsStandNodesObjectsAndSounds) {
   StopData();
 }
 
+TEST_F(SampleGame, ANewGameStartsInTheHallWhoseShelfWalksOutToTheGardenWhichEndsTheLevel) {
+  StartData("none");
+  CreateResourceManager();
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.NewGame());
+    ASSERT_NE(game.LiveScene(), nullptr);
+    EXPECT_STREQ(game.LiveScene()->sceneName, "scene_01");
+    auto* shelf = dynamic_cast<StandNode*>(game.LiveScene()->FindNode("shelf"));
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_NE(shelf->FindAction(3), nullptr);
+    ExecuteActions(shelf, shelf->FindAction(3)->actions);
+    EXPECT_STREQ(game.PendingScene(), "scene_02") << "the shelf's top edge is a scene walk";
+
+    ASSERT_TRUE(game.SwitchScene(game.PendingScene(), nullptr));
+    Scene* garden = game.LiveScene();
+    EXPECT_EQ(garden->objectCount, 1) << "the crate";
+    auto* gate = dynamic_cast<StandNode*>(garden->FindNode("gate"));
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->hotspotCount, 2);
+    ExecuteActions(gate, gate->FindAction(1)->actions);
+    EXPECT_STREQ(game.PendingScene(), "scene_01");
+    EXPECT_STREQ(game.PendingNode(), "shelf");
+    ExecuteActions(gate, gate->FindAction(2)->actions);
+    EXPECT_TRUE(game.FinishRequested());
+    ASSERT_TRUE(game.SwitchScene("scene_01", "shelf")) << "and back";
+  }
+  ReleaseResourceManager();
+  StopData();
+}
+
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {
   if (!VideoAvailable()) GTEST_SKIP() << "no display";
   StartData("none");

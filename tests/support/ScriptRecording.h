@@ -134,7 +134,10 @@ class RecordingGame : public GameServices {
   bool NewGame() override { return Log("NewGame"), false; }
   void Quit() override { Log("Quit"); }
   bool LoadGame(const char* path) override { return Log("LoadGame", path), false; }
-  void SaveGame(const char* path) override { Log("SaveGame", path); }
+  bool SaveGame(const char* path) override {
+    Log("SaveGame", path);
+    return false;
+  }
   bool Continue() override { return Log("Continue"), false; }
   void AutoSave() override { Log("AutoSave"); }
   bool StartLevel(int index) override { return Log("StartLevel", index), false; }
