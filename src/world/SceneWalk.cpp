@@ -149,7 +149,7 @@ void Scene::WalkStep() {
   }
   if (walkState == 1) {
     const float t = SceneSecondsSince(walkStart);
-    if (t > turnDuration) {
+    if (t > turnDuration || !(turnDuration > 0.0f)) {
       currentNode->SetViewAngles({toPitch, toYaw, 0.0f});
       walkState = 2;
     } else {
@@ -229,7 +229,8 @@ void Scene::CrossFadeStep() {
     }
   }
 
-  if (t > walkDuration) {
+  // A step time of 0 or less (from the scene file) ends the walk at once.
+  if (t > walkDuration || !(walkDuration > 0.0f)) {
     FinishWalk();
     return;
   }
@@ -424,7 +425,7 @@ float Scene::TurnCameraTo(float pitch, float yaw) {
 
 void Scene::CameraTurnStep() {
   const float t = SceneSecondsSince(walkStart);
-  if (t > turnDuration) {
+  if (t > turnDuration || !(turnDuration > 0.0f)) {
     currentNode->SetViewAngles({toPitch, toYaw, 0.0f});
     cameraTurnActive = false;
     return;
