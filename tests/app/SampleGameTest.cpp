@@ -590,3 +590,62 @@ TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) 
 }
 
 }  // namespace
+
+// The hall run on the game clock: the music starts two seconds after entry, the desk's
+// hotspot walks to the shelf in a one-second cross-fade and the shelf's walks back.
+TEST_F(SampleGame, TheHallsWalksCrossFadeInASecondAndItsMusicStartsTwoSecondsAfterEntry) {
+  SetTimeSource(&time_);
+  StartData("none");
+  CreateResourceManager();
+  const bool sound = CreateSoundManager(nullptr);
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    Scene scene;
+    ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+    ASSERT_TRUE(scene.Start(""));
+    ASSERT_STREQ(scene.GetCurrentNodeName(), "desk");
+    if (sound) {
+      ASSERT_NE(scene.music, nullptr);
+      time_.AdvanceMs(1900);
+      scene.Update();
+      EXPECT_FALSE(scene.music->sound->IsPlaying());
+      time_.AdvanceMs(150);
+      scene.Update();
+      EXPECT_TRUE(scene.music->sound->IsPlaying());
+      scene.StopMusic();
+    }
+    struct Walk {
+      const char* from;
+      const char* to;
+    };
+    for (const Walk walk : {Walk{"desk", "shelf"}, Walk{"shelf", "desk"}}) {
+      SCOPED_TRACE(walk.from);
+      auto* node = dynamic_cast<StandNode*>(scene.FindNode(walk.from));
+      ASSERT_NE(node, nullptr);
+      if (std::string(walk.from) == "desk") {
+        ExecuteActions(node, node->FindAction(1)->actions);
+      } else {
+        // The shelf's walk_back goes through the game to its live scene, which this one is
+        // not: the scene is asked directly.
+        ASSERT_EQ(node->FindAction(1)->actions.Count(), 1);
+        EXPECT_TRUE(scene.WalkBack());
+      }
+      ASSERT_NE(scene.nextNode, nullptr);
+      int frames = 0;
+      scene.Update();
+      while (scene.nextNode != nullptr && frames < 300) {
+        time_.AdvanceMs(10);
+        scene.Update();
+        ++frames;
+      }
+      EXPECT_NEAR(frames, 101, 1) << "one second of cross-fade";
+      EXPECT_STREQ(scene.GetCurrentNodeName(), walk.to);
+    }
+  }
+  if (sound) DestroySoundManager();
+  ReleaseResourceManager();
+  StopData();
+  SetTimeSource(nullptr);
+}
