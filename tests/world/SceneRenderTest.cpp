@@ -15,7 +15,9 @@
 #include "RecordingRenderer.h"
 #include "WorldTestKit.h"
 #include "RenderDX8/RendererGlobal.h"
+#include "RenderDX8/TextureDx8.h"
 #include "core/Bitmap.h"
+#include "audio/SoundCallback.h"
 #include "core/GameClock.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
@@ -23,6 +25,8 @@
 #include "world/Game.h"
 #include "world/Node.h"
 #include "world/Scene.h"
+#include "world/ScriptExecutor.h"
+#include "world/ScriptTimerList.h"
 
 namespace {
 
@@ -150,6 +154,50 @@ TEST_F(SceneRender, TheCrossFadeCopiesTheOldNodeAndDrawsItOverTheNewOne) {
   EXPECT_NEAR(last.vertices[15], 128, 1);
 }
 
+TEST_F(SceneRender, WithoutASnapshotTextureTheCrossFadeCopiesAndDrawsNone) {
+  scene_->snapshot->Release();
+  scene_->snapshot = nullptr;
+  scene_->GoToNode("shelf", nullptr);
+  Frame();
+  time_.AdvanceMs(500);
+  ClearLog();
+  Frame();
+  EXPECT_EQ(gfx_.CountOf(platform::kRecCopyRects), 0);
+  EXPECT_EQ(ModelDraws(), 1) << "the new node alone";
+  EXPECT_EQ(gfx_.draws.back().fvf, kModelFvf);
+}
+
+class FadeEnd : public SoundCallback {
+ public:
+  void Notify(void*) override { ++notified; }
+  int notified = 0;
+};
+
+// The alpha byte of the last draw's first vertex when it is the fade's black quad, else -1.
+int BlackQuadAlpha(const platform::RecordedDraw& draw) {
+  if (draw.vertexCount != 4 || draw.textureId != 0 || draw.vertices.size() < 16) return -1;
+  if (draw.vertices[12] != 0 || draw.vertices[13] != 0 || draw.vertices[14] != 0) return -1;
+  return draw.vertices[15];
+}
+
+TEST_F(SceneRender, AScriptFadeTowardsBlackDrawsBlackOnItsLastFrameOnly) {
+  FadeEnd callback;
+  scene_->StartFade(false, &callback, nullptr, true, 1.0f);
+  time_.AdvanceMs(500);
+  ClearLog();
+  Frame();
+  EXPECT_NEAR(BlackQuadAlpha(gfx_.draws.back()), 127, 1);
+  time_.AdvanceMs(500);
+  ClearLog();
+  Frame();
+  EXPECT_EQ(BlackQuadAlpha(gfx_.draws.back()), 255);
+  EXPECT_EQ(callback.notified, 1);
+  ClearLog();
+  Frame();
+  EXPECT_EQ(gfx_.draws.back().fvf, kModelFvf) << "the scene again";
+  EXPECT_EQ(callback.notified, 1);
+}
+
 TEST_F(SceneRender, TheThumbnailDrawsInASmallViewportAndReads106Rows) {
   Bitmap thumbnail;
   ClearLog();
@@ -202,7 +250,11 @@ TEST_F(SceneRender, ANodeSceneStandsInForTheNodeAndBackGoesToWhereItWasOpened) {
   EXPECT_STREQ(scene_->GetCurrentNodeName(), "desk");
   EXPECT_NE(scene_->currentNode, scene_->nodeSceneNode);
   EXPECT_TRUE(scene_->objects[0].visible);
+  // The replaced node's waiting script callbacks go with it.
+  StartScriptCallback(scene_->nodeSceneNode, "g_later", 1.0f);
+  ASSERT_EQ(g_scriptTimers->PendingCount(), 1);
   ASSERT_TRUE(scene_->LoadNodeScene("closeup")) << "a second one replaces the first";
+  EXPECT_EQ(g_scriptTimers->PendingCount(), 0);
 }
 
 }  // namespace

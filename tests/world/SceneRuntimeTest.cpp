@@ -541,4 +541,32 @@ TEST_F(SceneRuntime, MusicStartsAfterItsDelayAndAgainAfterItsLengthAndTheDelay) 
   EXPECT_EQ(scene_->musicFade, 0);
 }
 
+TEST_F(SceneRuntime, TheSoundtrackFadesOutMusicAndHalfTheAmbientOverOneAndAHalfSeconds) {
+  WalkNode& desk = AddNode("desk");
+  scene_->ambientNames[0] = Dup("wind_3000.wav");
+  desk.ambientSound = 0;
+  scene_->music = scene_->LoadSound("tune_3500.mp3", kSoundMusic, false);
+  ASSERT_TRUE(scene_->Start("desk"));
+  ASSERT_NE(scene_->ambient, nullptr);
+  const float music = static_cast<float>(g_SoundManager->CategoryVolume(kSoundMusic));
+  const float noise = static_cast<float>(g_SoundManager->CategoryVolume(kSoundNoise));
+  scene_->FadeOutSoundtrack();
+  EXPECT_TRUE(scene_->musicPaused);
+  Seconds(0.75);
+  Frame();
+  EXPECT_NEAR(scene_->music->volume, music * 0.5f, 1.0f);
+  EXPECT_NEAR(scene_->ambient->volume, noise * 0.75f, 1.0f);
+  Seconds(0.76);
+  Frame();
+  EXPECT_EQ(scene_->soundtrackFade, 0);
+  EXPECT_EQ(scene_->music->volume, 0);
+  EXPECT_NEAR(scene_->ambient->volume, noise * 0.5f, 1.0f);
+  scene_->FadeInSoundtrack();
+  EXPECT_FALSE(scene_->musicPaused);
+  Seconds(1.6);
+  Frame();
+  EXPECT_NEAR(scene_->music->volume, music, 0.0f);
+  EXPECT_NEAR(scene_->ambient->volume, noise, 0.0f);
+}
+
 }  // namespace
