@@ -10,9 +10,9 @@
 #include <cstdio>
 
 #include "RendererWindow.h"
+#include "TestNode.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RenderDX8/TextureDx8.h"
-#include "core/CopyCut.h"
 #include "core/GameClock.h"
 #include "graphics/Camera.h"
 #include "platform/Clock.h"
@@ -23,16 +23,11 @@ namespace {
 
 TextureDx8* g_picture = nullptr;
 
-class PictureNode : public Node {
+class PictureNode : public TestNode {
  public:
-  explicit PictureNode(const char* nodeName) {
-    CopyCut(name, sizeof(name), nodeName);
+  explicit PictureNode(const char* nodeName) : TestNode(nodeName) {
     camera.SetProjection(0.8f, 0.5f, 100.0f, 0.0f, 0.0f, 800.0f, 600.0f);
   }
-  bool Load(XmlElement) override { return true; }
-  bool Enter() override { return true; }
-  void Unload() override {}
-  void Update() override {}
   void Render() override {
     RenderDx8* r = g_renderer;
     Matrix4 ortho;
@@ -62,18 +57,7 @@ class PictureNode : public Node {
       r->Draw(kPrimTriangleStrip, quad, 4);
     }
   }
-  void SaveState(Stream&) override {}
-  void LoadState(Stream&) override {}
   Camera* GetCamera() override { return &camera; }
-  Vector3 GetViewAngles() override { return {}; }
-  void SetViewAngles(const Vector3&) override {}
-  void SetLayerVisible(const char*, bool) override {}
-  int PlayLayerAnim(const char*, bool, bool) override { return -1; }
-  void StopLayerAnim(const char*) override {}
-  void SetLayerFrame(const char*, int) override {}
-  bool IsLayerAnimating(int) override { return false; }
-  void SetHotspotCursor(int, int) override {}
-  Camera* GetEffectCamera() override { return &camera; }
 
   Camera camera;
 

@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "../RenderDX8/GlScreenTest.h"
+#include "TestNode.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RenderDX8/TextureDx8.h"
 #include "core/Bitmap.h"
-#include "core/CopyCut.h"
 #include "core/GameClock.h"
 #include "graphics/Camera.h"
 #include "platform/Clock.h"
@@ -25,17 +25,12 @@ struct Rgb {
 };
 
 // A node whose picture is two bands filling its viewport: `top` over `bottom`.
-class BandNode : public Node {
+class BandNode : public TestNode {
  public:
   BandNode(const char* nodeName, Rgb topColour, Rgb bottomColour)
-      : top(topColour), bottom(bottomColour) {
-    CopyCut(name, sizeof(name), nodeName);
+      : TestNode(nodeName), top(topColour), bottom(bottomColour) {
     camera.SetProjection(0.8f, 0.5f, 100.0f, 0.0f, 0.0f, 800.0f, 600.0f);
   }
-  bool Load(XmlElement) override { return true; }
-  bool Enter() override { return true; }
-  void Unload() override {}
-  void Update() override {}
   void Render() override {
     RenderDx8* r = g_renderer;
     Matrix4 ortho;
@@ -51,18 +46,7 @@ class BandNode : public Node {
     Band(0.0f, 300.0f, top);
     Band(300.0f, 600.0f, bottom);
   }
-  void SaveState(Stream&) override {}
-  void LoadState(Stream&) override {}
   Camera* GetCamera() override { return &camera; }
-  Vector3 GetViewAngles() override { return {}; }
-  void SetViewAngles(const Vector3&) override {}
-  void SetLayerVisible(const char*, bool) override {}
-  int PlayLayerAnim(const char*, bool, bool) override { return -1; }
-  void StopLayerAnim(const char*) override {}
-  void SetLayerFrame(const char*, int) override {}
-  bool IsLayerAnimating(int) override { return false; }
-  void SetHotspotCursor(int, int) override {}
-  Camera* GetEffectCamera() override { return &camera; }
 
   Rgb top, bottom;
   Camera camera;

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ScriptRecording.h"
+#include "SilentPcmSource.h"
+#include "TestNode.h"
 #include "TempDir.h"
 #include "audio/PcmSource.h"
 #include "audio/SoundCallback.h"
@@ -29,31 +31,6 @@
 namespace {
 
 constexpr float kDegree = 0.017453292f;
-constexpr int kRate = 44100;
-
-// Silence of a given length, 16-bit mono.
-class SilentSource : public PcmSource {
- public:
-  explicit SilentSource(int bytes) : length_(bytes) {}
-  int SampleRate() override { return kRate; }
-  bool IsStereo() override { return false; }
-  int Length() override { return length_; }
-  int Position() override { return position_; }
-  int Read(void* buffer, int count) override {
-    const int n = count < length_ - position_ ? count : length_ - position_;
-    std::memset(buffer, 0, static_cast<size_t>(n));
-    position_ += n;
-    return n;
-  }
-  int Seek(int position) override {
-    position_ = position < 0 ? 0 : position > length_ ? length_ : position;
-    return position_;
-  }
-
- private:
-  int length_;
-  int position_ = 0;
-};
 
 // "<anything>_<milliseconds>.wav" opens as silence that long; nothing else opens.
 class LengthOpener : public PcmSourceOpener {
@@ -62,21 +39,19 @@ class LengthOpener : public PcmSourceOpener {
     const char* mark = std::strrchr(name, '_');
     if (mark == nullptr) return nullptr;
     const int ms = std::atoi(mark + 1);
-    return ms > 0 ? new SilentSource(kRate * 2 * ms / 1000) : nullptr;
+    return ms > 0 ? SilentPcmSource::Lasting(ms) : nullptr;
   }
   PcmSource* OpenStream(Stream*) override { return nullptr; }
 };
 
 // A node that logs its entry, leave and unload, accepts or refuses the visit, and keeps the
 // angles and fov offset the scene gives it.
-class WalkNode : public Node {
+class WalkNode : public TestNode {
  public:
-  WalkNode(CallLog& log, const char* nodeName, bool panorama) : log_(log) {
-    CopyCut(name, sizeof(name), nodeName);
+  WalkNode(CallLog& log, const char* nodeName, bool panorama) : TestNode(nodeName), log_(log) {
     isPanorama = panorama;
     camera.SetProjection(45.0f * kDegree, 0.5f, 1000.0f, 0.0f, 0.0f, 800.0f, 600.0f);
   }
-  bool Load(XmlElement) override { return true; }
   bool Enter() override {
     log_.push_back(std::string("enter ") + name);
     if (onEnter) onEnter();
@@ -85,21 +60,12 @@ class WalkNode : public Node {
   void Unload() override { log_.push_back(std::string("unload ") + name); }
   void Leave() override { log_.push_back(std::string("leave ") + name); }
   void Update() override { ++updates; }
-  void Render() override { ++renders; }
-  void SaveState(Stream&) override {}
-  void LoadState(Stream&) override {}
   Camera* GetCamera() override { return &camera; }
   int GetStepId() override { return step; }
   int GetAmbientId() override { return ambientSound; }
   Vector3 GetViewAngles() override { return angles; }
   void SetViewAngles(const Vector3& a) override { angles = a; }
   void SetFov(float offset) override { fov = offset; }
-  void SetLayerVisible(const char*, bool) override {}
-  int PlayLayerAnim(const char*, bool, bool) override { return -1; }
-  void StopLayerAnim(const char*) override {}
-  void SetLayerFrame(const char*, int) override {}
-  bool IsLayerAnimating(int) override { return false; }
-  void SetHotspotCursor(int, int) override {}
   bool IsHotspotHovered() override { return hovered; }
   void GetHoverCentre(Vector3& centre) override { centre = hoverCentre; }
   Camera* GetEffectCamera() override { return &camera; }
@@ -112,7 +78,6 @@ class WalkNode : public Node {
   Vector3 angles;
   float fov = 0.0f;
   int updates = 0;
-  int renders = 0;
   Camera camera;
   std::function<void()> onEnter;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ScriptRecording.h"
+#include "SilentPcmSource.h"
 #include "WorldTestKit.h"
 #include "audio/PcmSource.h"
 #include "audio/SoundManager.h"
@@ -20,36 +21,12 @@
 
 namespace {
 
-constexpr int kRate = 44100;
-
-// Three quarters of a second of silence, 16-bit mono.
-class SilentSource : public PcmSource {
- public:
-  int SampleRate() override { return kRate; }
-  bool IsStereo() override { return false; }
-  int Length() override { return kRate * 3 / 4 * 2; }
-  int Position() override { return position_; }
-  int Read(void* buffer, int count) override {
-    const int n = count < Length() - position_ ? count : Length() - position_;
-    std::memset(buffer, 0, static_cast<size_t>(n));
-    position_ += n;
-    return n;
-  }
-  int Seek(int position) override {
-    position_ = position < 0 ? 0 : position > Length() ? Length() : position;
-    return position_;
-  }
-
- private:
-  int position_ = 0;
-};
-
 // The level's Fx file "bell.wav" opens; nothing else does.
 class FxOpener : public PcmSourceOpener {
  public:
   PcmSource* OpenFile(const char* name, bool) override {
     opened.push_back(name);
-    return std::strcmp(name, "level_03\\Fx\\bell.wav") == 0 ? new SilentSource : nullptr;
+    return std::strcmp(name, "level_03\\Fx\\bell.wav") == 0 ? SilentPcmSource::Lasting(750) : nullptr;
   }
   PcmSource* OpenStream(Stream*) override { return nullptr; }
   std::vector<std::string> opened;
@@ -107,7 +84,7 @@ TEST_F(ScriptSound, TheCallbackRunsAfterTheSoundsLengthAndAMissingSoundStartsNon
   g_scriptTimers->Poll();
   EXPECT_EQ(log, CallLog{"SendMessage(rang)"});
   // Once the mixer has played it through, the sound manager closes the bell's channel.
-  backend_.Render(kRate);
+  backend_.Render(SilentPcmSource::kRate);
   g_SoundManager->PollFinishedSounds();
 }
 
