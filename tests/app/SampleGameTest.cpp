@@ -649,3 +649,52 @@ TEST_F(SampleGame, TheHallsWalksCrossFadeInASecondAndItsMusicStartsTwoSecondsAft
   StopData();
   SetTimeSource(nullptr);
 }
+
+// The hall's start node drawn by the scene: the crate and the signpost, lit, over the black
+// of an empty back picture; the signpost's idle animation moves it from frame to frame.
+TEST_F(SampleGame, TheDeskShowsTheLitModelsOverBlackAndTheSignpostMoves) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  RendererWindow screen;
+  ASSERT_TRUE(screen.Open(DisplayDesc(), RendererWindow::kUnpaced)) << screen.error;
+  g_renderer = screen.renderer;
+  SetTimeSource(&time_);
+  ASSERT_NE(CreateResourceManager(), nullptr);
+  StartData("none");
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    Scene scene;
+    ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+    ASSERT_TRUE(scene.Start(""));
+    auto frame = [&](Bitmap& shot) {
+      screen.renderer->ClearColor(0.0f, 0.0f, 0.0f);
+      screen.renderer->ClearDepth(1.0f);
+      screen.renderer->BeginScene();
+      scene.Update();
+      screen.renderer->EndScene();
+      return screen.renderer->ReadBackBuffer(0, 0, 800, 600, &shot);
+    };
+    Bitmap first, later;
+    ASSERT_TRUE(frame(first));
+    time_.AdvanceMs(700);
+    ASSERT_TRUE(frame(later));
+    int lit = 0, moved = 0;
+    for (int y = 0; y < 600; ++y) {
+      const unsigned char* a = first.Row(y);
+      const unsigned char* b = later.Row(y);
+      for (int x = 0; x < 800 * 3; x += 3) {
+        if (a[x] + a[x + 1] + a[x + 2] > 60) ++lit;
+        if (std::abs(a[x] - b[x]) + std::abs(a[x + 1] - b[x + 1]) > 30) ++moved;
+      }
+    }
+    EXPECT_GT(lit, 5000) << "the models fill part of the view";
+    EXPECT_LT(lit, 800 * 600 / 2) << "over black";
+    EXPECT_EQ(first.Row(2)[6] + first.Row(2)[7] + first.Row(2)[8], 0) << "a corner stays black";
+    EXPECT_GT(moved, 50) << "the signpost's idle animation";
+  }
+  StopData();
+  ReleaseResourceManager();
+  SetTimeSource(nullptr);
+  g_renderer = nullptr;
+}
