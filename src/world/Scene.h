@@ -274,6 +274,8 @@ class Scene : public EngineObject {
   // Steps 3 .. 7 of a walk: the cross-fade once the next node has been entered.
   void CrossFadeStep();
   void FinishWalk();
+  // An immediate switch ends a walk on the way: nothing of it is left pending.
+  void CancelWalk();
   void EnterNextNode();
   void StartHeldWalk();
   void CameraTurnStep();

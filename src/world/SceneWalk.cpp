@@ -173,7 +173,14 @@ void Scene::WalkStep() {
 void Scene::EnterNextNode() {
   ResetVisibility(true);
   const bool paused = PauseSceneClock();
-  if (nextNode->Enter()) {
+  Node* next = nextNode;
+  const bool accepted = next->Enter();
+  // A switch the entry script made (load_node, a node scene) has ended the walk.
+  if (nextNode != next) {
+    ResumeSceneClock(paused);
+    return;
+  }
+  if (accepted) {
     nextNode->SetViewAngles(currentNode->GetViewAngles());
     if (g_game != nullptr) {
       if (nextNode->hideInterface) {
@@ -271,9 +278,12 @@ void Scene::CrossFadeStep() {
 }
 
 void Scene::FinishWalk() {
+  Node* next = nextNode;
   currentNode->Leave();
+  // A switch the leave script made has taken the player elsewhere.
+  if (nextNode != next) return;
   currentNode->Unload();
-  currentNode = nextNode;
+  currentNode = next;
   currentNode->SetFov(0.0f);
   nextNode = nullptr;
   SetVolume(1.0f, ambient);
@@ -283,6 +293,15 @@ void Scene::FinishWalk() {
   if (!inputLocked && !fadeLocksInput) currentNode->Update();
   Render(currentNode, 0);
   StartHeldWalk();
+}
+
+void Scene::CancelWalk() {
+  if (nextNode == nullptr) return;
+  nextNode = nullptr;
+  heldWalk = false;
+  CloseChannel(previousAmbient);
+  if (g_renderer != nullptr) g_renderer->SetRenderState(kStateAlphaBlend, 0);
+  SetPointerActive(true);
 }
 
 void Scene::ResetVisibility(bool save) {
@@ -322,7 +341,7 @@ void Scene::SetNode(const char* node, bool keepView) {
       old->Unload();
     }
   }
-  nextNode = nullptr;
+  CancelWalk();
   ResumeSceneClock(paused);
 }
 
@@ -366,7 +385,7 @@ bool Scene::LoadNodeScene(const char* name) {
   const bool accepted = made->Enter();
   if (accepted) {
     if (g_game != nullptr) g_game->ShowPanel();
-    nextNode = nullptr;
+    CancelWalk();
     currentNode = made;
     SelectAmbient(made->GetAmbientId());
   } else {

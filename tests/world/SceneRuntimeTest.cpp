@@ -58,7 +58,10 @@ class WalkNode : public TestNode {
     return accept;
   }
   void Unload() override { log_.push_back(std::string("unload ") + name); }
-  void Leave() override { log_.push_back(std::string("leave ") + name); }
+  void Leave() override {
+    log_.push_back(std::string("leave ") + name);
+    if (onLeave) onLeave();
+  }
   void Update() override { ++updates; }
   Camera* GetCamera() override { return &camera; }
   int GetStepId() override { return step; }
@@ -80,6 +83,7 @@ class WalkNode : public TestNode {
   int updates = 0;
   Camera camera;
   std::function<void()> onEnter;
+  std::function<void()> onLeave;
 
  private:
   CallLog& log_;
@@ -328,6 +332,37 @@ TEST_F(SceneRuntime, AWalkAskedForDuringAWalkWaitsForItsEnd) {
   EXPECT_STREQ(scene_->currentNode->name, "hall");
   EXPECT_EQ(log_, (CallLog{"enter shelf", "leave desk", "unload desk", "enter hall",
                            "leave shelf", "unload shelf"}));
+}
+
+TEST_F(SceneRuntime, ASwitchFromAnEntryOrLeaveScriptOrATimerEndsTheWalk) {
+  WalkNode& desk = AddNode("desk");
+  WalkNode& shelf = AddNode("shelf");
+  WalkNode& hall = AddNode("hall");
+  ASSERT_TRUE(scene_->Start("desk"));
+  shelf.onEnter = [&] { scene_->SetNode("hall", false); };
+  scene_->GoToNode("shelf", nullptr);
+  Frame();
+  EXPECT_EQ(scene_->nextNode, nullptr);
+  EXPECT_EQ(scene_->currentNode, &hall);
+  shelf.onEnter = nullptr;
+
+  hall.onLeave = [&] {
+    hall.onLeave = nullptr;
+    scene_->SetNode("desk", false);
+  };
+  scene_->GoToNode("shelf", nullptr);
+  WalkSeconds();
+  EXPECT_EQ(scene_->nextNode, nullptr);
+  EXPECT_EQ(scene_->currentNode, &desk);
+
+  scene_->GoToNode("shelf", nullptr);
+  Frame();
+  Seconds(0.5);
+  Frame();
+  scene_->SetNode("hall", false);  // a timer's load_node half way through the cross-fade
+  EXPECT_EQ(scene_->nextNode, nullptr);
+  EXPECT_EQ(scene_->currentNode, &hall);
+  EXPECT_EQ(WalkSeconds(), 0.0);
 }
 
 TEST_F(SceneRuntime, OneAmbientIdKeepsItsSoundAndTwoCrossFade) {
