@@ -271,7 +271,7 @@ class Scene : public EngineObject {
 
  private:
   void WalkStep();
-  // Steps 3 .. 7 of a walk: the cross-fade once the next node has been entered.
+  // The cross-fade once the next node has been entered, and the walk's end after it.
   void CrossFadeStep();
   void FinishWalk();
   // An immediate switch ends a walk on the way: nothing of it is left pending.
@@ -282,7 +282,7 @@ class Scene : public EngineObject {
   void FadeStep();
   void SoundFadeStep();
   void DrawSnapshot(int alpha);
-  // Every object back to its visibility by its variable, effects to theirs at load; with
+  // Every object back to its visibility by its variable and to the default cursor; with
   // `save` the flags they had are kept for the cross-fade first.
   void ResetVisibility(bool save);
   void RestoreVisibility();
