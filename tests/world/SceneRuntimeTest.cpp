@@ -365,6 +365,40 @@ TEST_F(SceneRuntime, ASwitchFromAnEntryOrLeaveScriptOrATimerEndsTheWalk) {
   EXPECT_EQ(WalkSeconds(), 0.0);
 }
 
+TEST_F(SceneRuntime, ThePanelFollowsTheNodesThatHideIt) {
+  CallLog calls;
+  RecordingGame game(calls);
+  AddNode("desk");
+  AddNode("shelf");
+  WalkNode& map = AddNode("map");
+  map.hideInterface = true;
+  ASSERT_TRUE(scene_->Start("desk"));
+  struct Step {
+    const char* to;
+    bool walk;
+    CallLog calls;
+  };
+  const Step steps[] = {
+      {"map", true, {"StopDialogues()", "HidePanel()"}},
+      {"desk", true, {"StopDialogues()", "ShowPanel()"}},
+      {"shelf", true, {"StopDialogues()"}},
+      {"map", false, {"HidePanel()"}},
+      {"desk", false, {"ShowPanel()"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.to);
+    calls.clear();
+    if (step.walk) {
+      scene_->GoToNode(step.to, nullptr);
+      WalkSeconds();
+    } else {
+      scene_->SetNode(step.to, false);
+    }
+    EXPECT_STREQ(scene_->GetCurrentNodeName(), step.to);
+    EXPECT_EQ(calls, step.calls);
+  }
+}
+
 TEST_F(SceneRuntime, OneAmbientIdKeepsItsSoundAndTwoCrossFade) {
   WalkNode& desk = AddNode("desk");
   WalkNode& shelf = AddNode("shelf");
@@ -401,6 +435,31 @@ TEST_F(SceneRuntime, OneAmbientIdKeepsItsSoundAndTwoCrossFade) {
   scene_->SelectAmbient(12);
   EXPECT_EQ(scene_->ambientId, -1) << "an id outside 0..7 is none";
   EXPECT_EQ(scene_->ambient, nullptr);
+}
+
+TEST_F(SceneRuntime, AnAmbientStartedUnderAMovieWaitsPausedForItsEnd) {
+  CallLog calls;
+  RecordingGame game(calls);
+  AddNode("desk");
+  scene_->ambientNames[3] = Dup("wind_3000.wav");
+  scene_->ambientNames[4] = Dup("rain_3000.wav");
+  ASSERT_TRUE(scene_->Start("desk"));
+  // The refill thread starts a streamed sound once its first half is in.
+  auto activeWithin = [&](int ms) {
+    for (int waited = 0; waited < ms; ++waited) {
+      if (scene_->ambient->sound->IsActive()) return true;
+      platform::SleepMs(1);
+    }
+    return scene_->ambient->sound->IsActive();
+  };
+  scene_->SelectAmbient(4);
+  ASSERT_NE(scene_->ambient, nullptr);
+  EXPECT_TRUE(activeWithin(2000));
+  game.moviePlaying = true;
+  scene_->SelectAmbient(3);
+  ASSERT_NE(scene_->ambient, nullptr);
+  EXPECT_EQ(scene_->ambientId, 3);
+  EXPECT_FALSE(activeWithin(100)) << "paused until the movie's sounds resume";
 }
 
 TEST_F(SceneRuntime, SwitchesToNoNodeChangeNothingAndKeepAMoviesPause) {
