@@ -11,6 +11,7 @@
 #include "../world/SubtitleRecorder.h"
 #include "AppTestKit.h"
 #include "RenderDX8/RendererGlobal.h"
+#include "RecordingRenderer.h"
 #include "RendererWindow.h"
 #include "TestNode.h"
 #include "app/Application.h"
@@ -24,6 +25,8 @@
 #include "core/InputDevice.h"
 #include "core/Math.h"
 #include "core/PackStream.h"
+#include "graphics/AnimatedModel.h"
+#include "graphics/Skeleton.h"
 #include "gui/GameScreens.h"
 #include "screens/ScreenControllers.h"
 #include "gui/Gui.h"
@@ -594,6 +597,12 @@ TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) 
 // The hall run on the game clock: the music starts two seconds after entry, the desk's
 // hotspot walks to the shelf in a one-second cross-fade and the shelf's walks back.
 TEST_F(SampleGame, TheHallsWalksCrossFadeInASecondAndItsMusicStartsTwoSecondsAfterEntry) {
+  // Drawn on the recording device, which needs no display.
+  platform::RecordingGfx gfx;
+  gfx.config.modes = {platform::GfxDisplayMode{800, 600, 60, platform::kGfxFmtX8R8G8B8}};
+  RenderDx8* renderer = nullptr;
+  ASSERT_TRUE(StartRecordingRenderer(gfx, &renderer, RecordingDisplay()));
+  g_renderer = renderer;
   SetTimeSource(&time_);
   StartData("none");
   CreateResourceManager();
@@ -616,6 +625,22 @@ TEST_F(SampleGame, TheHallsWalksCrossFadeInASecondAndItsMusicStartsTwoSecondsAft
       EXPECT_TRUE(scene.music->sound->IsPlaying());
       scene.StopMusic();
     }
+    // The signpost's skeleton is sampled once a frame, also in a cross-fade, which draws it
+    // for both nodes.
+    struct BoneCount : BoneController {
+      bool ModifyBone(const char*, Quaternion&) override {
+        ++calls;
+        return false;
+      }
+      int calls = 0;
+    } bones;
+    AnimatedModel* signpost = scene.GetObjectModel("signpost");
+    ASSERT_NE(signpost, nullptr);
+    signpost->SetBoneController(&bones);
+    time_.AdvanceMs(10);
+    scene.Update();
+    const int plainFrame = bones.calls;
+    EXPECT_GT(plainFrame, 0);
     struct Walk {
       const char* from;
       const char* to;
@@ -637,17 +662,24 @@ TEST_F(SampleGame, TheHallsWalksCrossFadeInASecondAndItsMusicStartsTwoSecondsAft
       scene.Update();
       while (scene.nextNode != nullptr && frames < 300) {
         time_.AdvanceMs(10);
+        bones.calls = 0;
         scene.Update();
+        if (scene.nextNode != nullptr) {
+          EXPECT_EQ(bones.calls, plainFrame);
+        }
         ++frames;
       }
       EXPECT_NEAR(frames, 101, 1) << "one second of cross-fade";
       EXPECT_STREQ(scene.GetCurrentNodeName(), walk.to);
     }
+    signpost->SetBoneController(nullptr);
   }
   if (sound) DestroySoundManager();
   ReleaseResourceManager();
   StopData();
   SetTimeSource(nullptr);
+  g_renderer = nullptr;
+  ReleaseRenderer(renderer);
 }
 
 // The hall's start node drawn by the scene: the crate and the signpost, lit, over the black
