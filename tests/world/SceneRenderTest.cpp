@@ -17,10 +17,12 @@
 #include "RenderDX8/RendererGlobal.h"
 #include "RenderDX8/TextureDx8.h"
 #include "core/Bitmap.h"
+#include "core/Config.h"
 #include "audio/SoundCallback.h"
 #include "core/GameClock.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
+#include "graphics/ShadowCasterSet.h"
 #include "platform/Clock.h"
 #include "world/Game.h"
 #include "world/Node.h"
@@ -46,6 +48,7 @@ const char* const kScene =
     " <locators><locator name=\"near\" pos=\"1,0,0\"/><locator name=\"mid\" pos=\"0,0,0\"/>"
     " </locators>"
     " <model file=\"floor.kms\"/>"
+    " <lights set=\"0\"><dir lnorm=\"0,-1,1\" shadow=\"true\"/><dir lnorm=\"1,-1,0\"/></lights>"
     "</scene>";
 
 constexpr uint32_t kModelFvf = 0x112;  // position, normal, one texture coordinate
@@ -111,7 +114,9 @@ class SceneRender : public GameFolderTest {
   }
   int ModelDraws() const {
     int count = 0;
-    for (const platform::RecordedDraw& draw : gfx_.draws) count += draw.fvf == kModelFvf ? 1 : 0;
+    for (const platform::RecordedDraw& draw : gfx_.draws) {
+      count += draw.fvf == kModelFvf && draw.targetId == 0 ? 1 : 0;
+    }
     return count;
   }
 
@@ -133,6 +138,24 @@ TEST_F(SceneRender, OnlyObjectsInViewAreDrawnAndTheirOccludersComeFirst) {
   ASSERT_FALSE(gfx_.draws.empty());
   EXPECT_NE(gfx_.draws.front().fvf, kModelFvf) << "the occluder first";
   EXPECT_EQ(gfx_.draws.back().fvf, kModelFvf);
+}
+
+TEST_F(SceneRender, ShadowsFallPerCastingLightOntoTheSceneModelWhenTheSettingIsOn) {
+  Object("front").shadow = true;
+  ClearLog();
+  Frame();
+  EXPECT_EQ(gfx_.CountOf(platform::kRecRenderTargetBegin), 1) << "one object, one casting light";
+  g_config->dynamicShadow = false;
+  ClearLog();
+  Frame();
+  EXPECT_EQ(gfx_.CountOf(platform::kRecRenderTargetBegin), 0);
+  g_config->dynamicShadow = true;
+  delete scene_->shadowModel;
+  scene_->shadowModel = nullptr;
+  ClearLog();
+  Frame();
+  EXPECT_EQ(gfx_.CountOf(platform::kRecRenderTargetBegin), 0) << "nothing to fall on";
+  EXPECT_EQ(ModelDraws(), 1);
 }
 
 TEST_F(SceneRender, TheCrossFadeCopiesTheOldNodeAndDrawsItOverTheNewOne) {
