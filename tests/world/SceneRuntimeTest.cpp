@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ScriptRecording.h"
-#include "SilentPcmSource.h"
+#include "SilentPcm.h"
 #include "TestNode.h"
 #include "TempDir.h"
 #include "audio/PcmSource.h"
@@ -39,7 +39,7 @@ class LengthOpener : public PcmSourceOpener {
     const char* mark = std::strrchr(name, '_');
     if (mark == nullptr) return nullptr;
     const int ms = std::atoi(mark + 1);
-    return ms > 0 ? SilentPcmSource::Lasting(ms) : nullptr;
+    return ms > 0 ? new SilentPcm(ms, false) : nullptr;
   }
   PcmSource* OpenStream(Stream*) override { return nullptr; }
 };

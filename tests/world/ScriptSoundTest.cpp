@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ScriptRecording.h"
-#include "SilentPcmSource.h"
+#include "SilentPcm.h"
 #include "WorldTestKit.h"
 #include "audio/PcmSource.h"
 #include "audio/SoundManager.h"
@@ -26,7 +26,7 @@ class FxOpener : public PcmSourceOpener {
  public:
   PcmSource* OpenFile(const char* name, bool) override {
     opened.push_back(name);
-    return std::strcmp(name, "level_03\\Fx\\bell.wav") == 0 ? SilentPcmSource::Lasting(750) : nullptr;
+    return std::strcmp(name, "level_03\\Fx\\bell.wav") == 0 ? new SilentPcm(750, false) : nullptr;
   }
   PcmSource* OpenStream(Stream*) override { return nullptr; }
   std::vector<std::string> opened;
@@ -84,7 +84,7 @@ TEST_F(ScriptSound, TheCallbackRunsAfterTheSoundsLengthAndAMissingSoundStartsNon
   g_scriptTimers->Poll();
   EXPECT_EQ(log, CallLog{"SendMessage(rang)"});
   // Once the mixer has played it through, the sound manager closes the bell's channel.
-  backend_.Render(SilentPcmSource::kRate);
+  backend_.Render(SilentPcm::kRate);
   g_SoundManager->PollFinishedSounds();
 }
 
