@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ManualSoundRig.h"
 #include "ScriptRecording.h"
 #include "SilentPcm.h"
 #include "TestNode.h"
@@ -21,10 +23,8 @@
 #include "audio/SoundManager.h"
 #include "core/CopyCut.h"
 #include "core/GameClock.h"
-#include "core/IniFile.h"
 #include "graphics/Camera.h"
 #include "platform/Clock.h"
-#include "platform/SoundMixer.h"
 #include "world/Node.h"
 #include "world/Scene.h"
 
@@ -113,21 +113,14 @@ class SceneRuntime : public ::testing::Test {
   SceneRuntime() {
     platform::SetTimeSource(&time_);
     CreateGameClock();
-    platform::SetSoundBackend(&backend_);
-    SetPcmSourceOpener(&opener_);
-    SetIniFilePath(dir_.File("VORN.ini").c_str());
-    g_SoundManager = new SoundManager(nullptr);
+    sound_ = std::make_unique<ManualSoundRig>(&opener_, dir_.File("VORN.ini"));
     scene_ = new Scene;
     CopyCut(scene_->path, sizeof(scene_->path), "level_03\\scene_01");
     scene_->nodes = new Node*[8];
   }
   ~SceneRuntime() override {
     delete scene_;
-    delete g_SoundManager;
-    g_SoundManager = nullptr;
-    SetIniFilePath(nullptr);
-    SetPcmSourceOpener(nullptr);
-    platform::SetSoundBackend(nullptr);
+    sound_.reset();
     DestroyGameClock();
     platform::SetTimeSource(nullptr);
   }
@@ -163,9 +156,9 @@ class SceneRuntime : public ::testing::Test {
   }
 
   platform::ManualTimeSource time_;
-  platform::ManualSoundBackend backend_;
   LengthOpener opener_;
   TempDir dir_;
+  std::unique_ptr<ManualSoundRig> sound_;
   CallLog log_;
   Scene* scene_ = nullptr;
 };

@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "ManualSoundRig.h"
 #include "ScriptRecording.h"
 #include "SilentPcm.h"
 #include "WorldTestKit.h"
 #include "audio/PcmSource.h"
 #include "audio/SoundManager.h"
 #include "core/GameClock.h"
-#include "core/IniFile.h"
 #include "platform/Clock.h"
-#include "platform/SoundMixer.h"
 #include "world/Game.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
@@ -38,26 +38,19 @@ class ScriptSound : public GameFolderTest {
     GameFolderTest::SetUp();
     platform::SetTimeSource(&time_);
     CreateGameClock();
-    platform::SetSoundBackend(&backend_);
-    SetPcmSourceOpener(&opener_);
-    SetIniFilePath(dir_.File("VORN.ini").c_str());
-    g_SoundManager = new SoundManager(nullptr);
+    sound_ = std::make_unique<ManualSoundRig>(&opener_, dir_.File("VORN.ini"));
     WriteData("level_03/level.xml", "<level/>");
   }
   void TearDown() override {
-    delete g_SoundManager;
-    g_SoundManager = nullptr;
-    SetIniFilePath(nullptr);
-    SetPcmSourceOpener(nullptr);
-    platform::SetSoundBackend(nullptr);
+    sound_.reset();
     DestroyGameClock();
     platform::SetTimeSource(nullptr);
     GameFolderTest::TearDown();
   }
 
   platform::ManualTimeSource time_;
-  platform::ManualSoundBackend backend_;
   FxOpener opener_;
+  std::unique_ptr<ManualSoundRig> sound_;
 };
 
 TEST_F(ScriptSound, TheCallbackRunsAfterTheSoundsLengthAndAMissingSoundStartsNone) {
@@ -84,7 +77,7 @@ TEST_F(ScriptSound, TheCallbackRunsAfterTheSoundsLengthAndAMissingSoundStartsNon
   g_scriptTimers->Poll();
   EXPECT_EQ(log, CallLog{"SendMessage(rang)"});
   // Once the mixer has played it through, the sound manager closes the bell's channel.
-  backend_.Render(SilentPcm::kRate);
+  sound_->backend.Render(SilentPcm::kRate);
   g_SoundManager->PollFinishedSounds();
 }
 
