@@ -137,6 +137,9 @@ void Scene::FadeStep() {
 
   if (RenderDx8* r = g_renderer) {
     r->SetRenderState(kStateLighting, 0);
+    // Whatever the frame drew last may have left blending off; the quad's alpha is the fade.
+    r->SetRenderState(kStateAlphaBlend, 1);
+    r->SetBlendMode(kBlendSrcAlpha, kBlendInvSrcAlpha);
     r->SetTransform(kTransformWorld, Matrix4());
     r->SetTransform(kTransformView, Matrix4());
     r->SetTransform(kTransformProjection, ortho);

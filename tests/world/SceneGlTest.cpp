@@ -124,6 +124,15 @@ TEST_F(SceneGl, HalfWayThroughAWalkBothNodesShowBlendedAndUpright) {
   ExpectNear(Pixel(screen, 400, 500), {0, 128, 127});
 }
 
+TEST_F(SceneGl, HalfWayThroughAFadeTheSceneShowsHalfDarkened) {
+  scene_->StartSceneFade(0);
+  time_.AdvanceMs(500);
+  Frame();
+  Bitmap screen;
+  ASSERT_TRUE(renderer_->ReadBackBuffer(0, 0, 800, 600, &screen));
+  ExpectNear(Pixel(screen, 400, 100), {128, 0, 0});
+}
+
 TEST_F(SceneGl, TheThumbnailsRowsComeTopFirst) {
   Bitmap thumbnail;
   renderer_->BeginScene();
