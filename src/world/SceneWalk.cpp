@@ -163,6 +163,8 @@ void Scene::WalkStep() {
   if (walkState == 2) {
     EnterNextNode();
     if (nextNode == nullptr) {
+      // Refused or replaced by a switch: this frame still shows where the player is.
+      Render(currentNode, 0);
       StartHeldWalk();
       return;
     }

@@ -63,6 +63,7 @@ class WalkNode : public TestNode {
     if (onLeave) onLeave();
   }
   void Update() override { ++updates; }
+  void Render() override { ++renders; }
   Camera* GetCamera() override { return &camera; }
   int GetStepId() override { return step; }
   int GetAmbientId() override { return ambientSound; }
@@ -81,6 +82,7 @@ class WalkNode : public TestNode {
   Vector3 angles;
   float fov = 0.0f;
   int updates = 0;
+  int renders = 0;
   Camera camera;
   std::function<void()> onEnter;
   std::function<void()> onLeave;
@@ -305,6 +307,7 @@ TEST_F(SceneRuntime, ARefusedNodeLeavesTheSceneWhereItWasWithItsVisibility) {
   shelf.onEnter = [&] { hiddenDuringEntry = !box.visible; };
   scene_->GoToNode("shelf", nullptr);
   Frame();
+  EXPECT_EQ(desk.renders, 1) << "the frame shows the node the player stays at";
   EXPECT_TRUE(hiddenDuringEntry);
   EXPECT_EQ(scene_->nextNode, nullptr);
   EXPECT_EQ(scene_->currentNode, &desk);
