@@ -21,6 +21,7 @@
 #include "audio/SoundCallback.h"
 #include "core/GameClock.h"
 #include "core/InputDevice.h"
+#include "graphics/AnimatedModel.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/ShadowCasterSet.h"
 #include "platform/Clock.h"
@@ -260,6 +261,57 @@ TEST_F(SceneRender, ThePointerPicksObjectsByBoxAndCursorAndLocatorsByDistance) {
   EXPECT_STREQ(locator->name, "near") << "the first within the radius, at its edge";
   input_.x = 0;
   EXPECT_EQ(scene_->FindLocatorNearRay(0.1f), nullptr);
+}
+
+TEST_F(SceneRender, ObjectsLocatorsAndLightSetsChangeByName) {
+  ObjectRecord& front = Object("front");
+  const Matrix4& world = front.model->GetModel().world;
+  EXPECT_TRUE(scene_->SetVisibleByName("FRONT", false));
+  EXPECT_FALSE(front.visible);
+  EXPECT_FALSE(scene_->SetVisibleByName("nothing", true));
+  EXPECT_EQ(scene_->GetObjectModel("Front"), front.model);
+  EXPECT_EQ(scene_->GetObjectModel("nothing"), nullptr);
+
+  scene_->SetObjectTransform("front", {1, 2, 3}, QuaternionFromAxisAngle({0, 1, 0}, 3.1415927f));
+  EXPECT_NEAR(world[0], -1.0f, 1e-5f);
+  EXPECT_NEAR(world[13], 2.0f, 1e-6f);
+  EXPECT_NEAR(front.model->GetModel().position.z, 3.0f, 1e-6f);
+  scene_->SetObjectRotation("front", 0.0f, 1.5707964f, 0.0f);
+  EXPECT_NEAR(world[2], -1.0f, 1e-5f) << "a quarter turn about y";
+  EXPECT_NEAR(world[12], 1.0f, 1e-6f) << "at its position";
+  scene_->MoveObjectToLocator("front", "NEAR");
+  EXPECT_NEAR(world[12], 1.0f, 1e-6f);
+  EXPECT_NEAR(world[14], 0.0f, 1e-6f);
+  EXPECT_NEAR(world[0], 1.0f, 1e-5f) << "the locator's rotation";
+  scene_->TurnObjectTowards("front", {1.0f, 5.0f, 10.0f});
+  EXPECT_NEAR(world[8], 0.0f, 1e-5f);
+  EXPECT_NEAR(world[9], 0.0f, 1e-5f) << "level: the point's height does not count";
+  EXPECT_NEAR(world[10], 1.0f, 1e-5f);
+
+  Vector3 at{9, 9, 9};
+  scene_->GetLocatorPosition("near", at);
+  EXPECT_NEAR(at.x, 1.0f, 1e-6f);
+  scene_->GetLocatorPosition("nowhere", at);
+  EXPECT_NEAR(at.x, 1.0f, 1e-6f) << "unchanged";
+
+  // The loop animation: a name missing from the model loops none, null goes back.
+  scene_->SetObjectLoopAnim("front", "gone", true, false);
+  EXPECT_EQ(front.loopAnim, -1);
+  EXPECT_EQ(front.restoreAnim, 0);
+  scene_->SetObjectLoopAnim("front", nullptr, true, false);
+  EXPECT_EQ(front.loopAnim, 0);
+  EXPECT_TRUE(scene_->RestoreObjectLoopAnim("front", true));
+  EXPECT_FALSE(scene_->RestoreObjectLoopAnim("nothing", true));
+
+  scene_->SelectLightSet(1);
+  EXPECT_EQ(scene_->GetLightSet(), &scene_->lightSets[1]);
+  scene_->SelectLightSet(7);
+  EXPECT_EQ(scene_->GetLightSet(), &scene_->lightSets[1]);
+
+  EXPECT_TRUE(scene_->IsCurrentOrNextNode(scene_->FindNode("desk")));
+  EXPECT_FALSE(scene_->IsCurrentOrNextNode(scene_->FindNode("shelf")));
+  scene_->GoToNode("shelf", nullptr);
+  EXPECT_TRUE(scene_->IsCurrentOrNextNode(scene_->FindNode("shelf")));
 }
 
 TEST_F(SceneRender, ANodeSceneStandsInForTheNodeAndBackGoesToWhereItWasOpened) {
