@@ -228,7 +228,7 @@ class Game : public GameServices, public EngineObject {
   // level remove.
   static void DeleteContinueFiles();
 
-  // The live scene (SceneSeam.cpp). Each takes the scene it works on.
+  // The live scene (GameScene.cpp). Each takes the scene it works on.
   static bool SceneFadeActive(const Scene* scene);
   static bool SceneFadedOut(const Scene* scene);
   static void SceneClearFadedOut(Scene* scene);

@@ -225,7 +225,7 @@ class RecordingGame : public GameServices {
   void SelectBoard(int choice) override { Log("SelectBoard", choice); }
   bool StartBoardGame() override { return Log("StartBoardGame"), false; }
   void QuitToMainMenu() override { Log("QuitToMainMenu"); }
-  bool IsMoviePlaying() override { return false; }
+  bool IsMoviePlaying() override { return moviePlaying; }
   void PlayObjectAnim(const char* object, const char* animation, bool blend) override {
     Log("PlayObjectAnim", object, animation, blend);
   }
@@ -279,6 +279,7 @@ class RecordingGame : public GameServices {
 
   VariableStore variables;
   bool dialogueActive = false;
+  bool moviePlaying = false;
   SoundCallback* movieCallback = nullptr;
   void* movieData = nullptr;
 
