@@ -47,7 +47,7 @@ const char* const kItems = "<items><item name=\"key\" id=\"1\"/><item name=\"box
 const char* const kStand = "<node type=\"stand\"><camera fov=\"45\" pos=\"0,1,-5\"/></node>";
 // The hall counts its visits as it loads.
 const char* const kHall =
-    "<scene><nodes><node name=\"desk\" file=\"desk.xml\"/></nodes>"
+    "<scene><start node=\"desk\"/><nodes><node name=\"desk\" file=\"desk.xml\"/></nodes>"
     "<entry><cmd name=\"inc_var\" var=\"hall.visits\"/></entry></scene>";
 const char* const kGarden = "<scene><nodes><node name=\"gate\" file=\"gate.xml\"/></nodes></scene>";
 // A scene without nodes does not load.
@@ -57,6 +57,9 @@ const char* const kBroken = "<scene><objects/></scene>";
 Lines Calls() {
   Lines out;
   for (const std::string& line : RecordingGameGui::Log()) {
+    // What the stand node tells the game screens on entry (its name) and every frame (its
+    // hotspot hint) is the node's business, not the game flow's.
+    if (line.rfind("current 1 21 ", 0) == 0 || line.rfind("current 1 22 ", 0) == 0) continue;
     if (line != "2d" && line != "update" && line != "cursor") out.push_back(line);
   }
   RecordingGameGui::Log().clear();
@@ -66,6 +69,11 @@ Lines Calls() {
 const Lines kNewGame = {"active 1", "push 1 adventure", "message 1 adventure 4 0",
                         "message 1 adventure 7 0"};
 const Lines kLevelStart = {"pop 0", "active 1", "push 1 adventure", "message 1 adventure 4 0"};
+// A loaded save then enters its node, which shows the panel unless the node hides it.
+Lines Loaded(Lines lines) {
+  lines.push_back("message 1 adventure 8 0");
+  return lines;
+}
 const Lines kBackToMenu = {"pop 1", "active 0", "push 0 main_menu"};
 
 class GameFlow : public GameFolderTest {
@@ -455,8 +463,8 @@ TEST_F(GameFlow, ContinueFromAGoodAutosave) {
   delete game_;
   Game& loaded = Start();
   EXPECT_TRUE(loaded.Continue());
-  EXPECT_EQ(Calls(), kLevelStart);
-  EXPECT_EQ(loaded.GetVariable("hall.visits"), 4);
+  EXPECT_EQ(Calls(), Loaded(kLevelStart));
+  EXPECT_EQ(loaded.GetVariable("hall.visits"), 5) << "the hall counts the visit as it loads";
   EXPECT_EQ(g_globalDocs->Count(), 1);
   // Flag 1: only the documents and the notebook carry over; the level starts afresh.
   delete game_;
@@ -501,7 +509,7 @@ TEST_F(GameFlow, ASaveLoadsBackFromTheGameMenuAndFromTheMainMenu) {
     g_notebook->Reset();
     Calls();
     ASSERT_TRUE(game.LoadGame(slot.c_str()));
-    Lines expected = kLevelStart;
+    Lines expected = Loaded(kLevelStart);
     if (fromGameMenu) expected.insert(expected.begin(), "pop 1");
     EXPECT_EQ(Calls(), expected);
     EXPECT_STREQ(LiveId(), "scene_02");

@@ -580,19 +580,21 @@ TEST_F(SaveFixture, SceneStateRestoresTheBackNodeBeforeEnteringTheSavedNode) {
   struct Case {
     const char* name;
     std::string block;
+    bool loads;
     const char* backNode;
-    float backYaw;
+    float hallYaw;
   };
   const Vector3 angles{0.5f, 2.0f, 0.0f};
+  // The close-up's file is not in this scene's folder, so it cannot be opened.
   const Case cases[] = {
-      {"a scene node", '\0' + SaveString("desk") + SaveString("hall") + Angles(angles), "desk",
-       1.5f},
+      {"a scene node", '\0' + SaveString("desk") + SaveString("hall") + Angles(angles), true,
+       "desk", 2.0f},
       {"a close-up over the hall",
        '\x01' + SaveString("hall") + Angles(angles) + SaveString("closeup") + Angles(angles),
-       "hall", 2.0f},
+       false, "hall", 2.0f},
       {"a close-up whose back node is gone",
        '\x01' + SaveString("gone") + Angles(angles) + SaveString("closeup") + Angles(angles),
-       "gone", 1.5f},
+       false, "gone", 1.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -603,10 +605,9 @@ TEST_F(SaveFixture, SceneStateRestoresTheBackNodeBeforeEnteringTheSavedNode) {
     ASSERT_TRUE(ReadSceneStateRecord(block, record));
     EXPECT_EQ(block.Tell(), block.Size());
     block.SeekStart();
-    // No node can be entered until the scene runtime is built: the load fails there.
-    EXPECT_FALSE(scene_.LoadState(block));
+    EXPECT_EQ(scene_.LoadState(block), c.loads);
     EXPECT_STREQ(scene_.previousNode, c.backNode);
-    EXPECT_FLOAT_EQ(hall_->angles.y, c.backYaw);
+    EXPECT_FLOAT_EQ(hall_->angles.y, c.hallYaw);
   }
 }
 
