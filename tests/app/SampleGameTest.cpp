@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -502,7 +503,7 @@ TEST_F(SampleGame, TheShellRunsTheGameUntilTheWindowIsClosed) {
 }
 
 // The program itself in a virtual X server of its own: Escape for the logos, F2 for a
-// screenshot, then a termination request.
+// screenshot of the desk it has gone into, then a termination request.
 TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
   if (!OnPath("xvfb-run") || !OnPath("xwininfo") || !OnPath("xdotool")) {
     GTEST_SKIP() << "needs xvfb-run, xwininfo and xdotool";
@@ -530,6 +531,21 @@ TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("shot0001.bmp")));
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File("Data/Save")));
   EXPECT_NE(dir_.Read("VORN.ini").find("[Display]"), std::string::npos);
+  // After the logos the program is in a new game at the hall's desk: the crate's lit front
+  // and the signpost's pole over the black of the empty back picture.
+  ASSERT_EQ(shot.size(), 54u + 800u * 600u * 3u);
+  auto pixel = [&](int x, int y) {
+    const size_t at = 54 + static_cast<size_t>(599 - y) * 2400 + static_cast<size_t>(x) * 3;
+    return std::array<int, 3>{static_cast<unsigned char>(shot[at + 2]),
+                              static_cast<unsigned char>(shot[at + 1]),
+                              static_cast<unsigned char>(shot[at])};
+  };
+  for (const auto& wood : {pixel(260, 340), pixel(512, 200)}) {
+    EXPECT_GT(wood[0], 60);
+    EXPECT_GT(wood[0], wood[2] + 30) << "brown wood";
+  }
+  const auto corner = pixel(20, 580);
+  EXPECT_LT(corner[0] + corner[1] + corner[2], 30) << "black around the models";
 }
 
 // The level's narrations on the real sound manager, German subtitles: the desk's line shows
