@@ -328,28 +328,35 @@ TEST_F(SampleGame, TheHallsEntryCountsTheVisitAndItsGlobalReminderRunsHalfAMinut
   StopDataOnManualClock();
 }
 
-TEST_F(SampleGame, TheFirstFrameShowsTheTitlePictureOfTheMainMenu) {
+TEST_F(SampleGame, TheMainMenuFadesInFromBlackToItsTitlePictureInOneSecond) {
   if (!VideoAvailable()) GTEST_SKIP() << "no display";
   RendererWindow screen;
   ASSERT_TRUE(screen.Open(DisplayDesc(), RendererWindow::kUnpaced)) << screen.error;
   g_renderer = screen.renderer;
   ASSERT_NE(CreateResourceManager(), nullptr);
+  SetTimeSource(&time_);
   StartData("none");
   {
     Game game;
     ASSERT_TRUE(game.Init("game.xml"));
-    screen.renderer->BeginScene();
-    screen.renderer->ClearColor(0.0f, 0.0f, 1.0f);
-    EXPECT_TRUE(game.Update());
-    screen.renderer->EndScene();
-    // The sun of the title picture at (600, 380).
-    GfxColor sun = 0;
-    ASSERT_EQ(screen.renderer->device()->ReadBackBuffer(600, 380, 1, 1, &sun), kGfxOk);
-    EXPECT_NEAR(static_cast<int>(sun >> 16 & 0xFF), 0xf8, 12);
-    EXPECT_NEAR(static_cast<int>(sun >> 8 & 0xFF), 0xe0, 12);
-    EXPECT_NEAR(static_cast<int>(sun & 0xFF), 0xa0, 12);
+    // The sun of the title picture at (600, 380): black in the first frame, whole after a second.
+    for (const int ms : {0, 1000}) {
+      SCOPED_TRACE(ms);
+      time_.AdvanceMs(ms);
+      screen.renderer->BeginScene();
+      screen.renderer->ClearColor(0.0f, 0.0f, 1.0f);
+      EXPECT_TRUE(game.Update());
+      screen.renderer->EndScene();
+      GfxColor sun = 0;
+      ASSERT_EQ(screen.renderer->device()->ReadBackBuffer(600, 380, 1, 1, &sun), kGfxOk);
+      const int scale = ms == 0 ? 0 : 1;
+      EXPECT_NEAR(static_cast<int>(sun >> 16 & 0xFF), scale * 0xf8, 12);
+      EXPECT_NEAR(static_cast<int>(sun >> 8 & 0xFF), scale * 0xe0, 12);
+      EXPECT_NEAR(static_cast<int>(sun & 0xFF), scale * 0xa0, 12);
+    }
   }
   StopData();
+  SetTimeSource(nullptr);
   ReleaseResourceManager();
   g_renderer = nullptr;
 }

@@ -1,0 +1,40 @@
+#include "screens/SaveController.h"
+
+#include "screens/SaveSlots.h"
+#include "world/GameServices.h"
+
+namespace {
+
+constexpr int kAskBeforeOverwrite = 3;
+
+}  // namespace
+
+SaveController::SaveController() : SlotScreenController("save.mp3") {}
+
+void SaveController::OnCommand(int id, int value) {
+  if (value != 0) return;
+  if (id == kExit) {
+    Pop();
+    return;
+  }
+  const int slot = SlotOf(id);
+  if (slot == 0) return;
+  ChooseSlot(slot);
+  if (IsSaveFile(SlotPath())) {
+    if (g_game != nullptr) g_game->ShowMessageBox(kAskBeforeOverwrite, 2, kAskTag);
+  } else {
+    Save();
+  }
+}
+
+int SaveController::OnMessage(int code, int a, const void* p) {
+  if (code == kMenuAnswer && a == kAnswerOk && TagOf(p) == kAskTag) Save();
+  return 0;
+}
+
+void SaveController::Save() {
+  if (g_game == nullptr) return;
+  g_game->SaveGame(SlotPath().c_str());
+  // Answered over the message box, this closes the box, and the box then closes this screen.
+  Pop();
+}

@@ -1,0 +1,101 @@
+// The load and save screens on a fake game: which slot file a click means, when they ask
+// first, and what a failed load or save leaves behind.
+
+#include <gtest/gtest.h>
+
+#include "MenuTestKit.h"
+#include "gui/CursorManager.h"
+#include "screens/LoadController.h"
+#include "screens/SaveController.h"
+#include "screens/SaveSlots.h"
+
+namespace {
+
+const std::initializer_list<const char*> kSlotNames = {
+    "slot_1", "slot_2", "slot_3", "slot_4", "slot_5", "slot_6", "slot_7", "slot_8", "exit"};
+
+class SlotScreens : public MenuTest {
+ protected:
+  template <class Kind>
+  Kind* OpenScreen() {
+    Kind* controller = new Kind;
+    screen_.Attach(*controller, kSlotNames);
+    controller->OnOpen();
+    held_ = controller;
+    Take();
+    return controller;
+  }
+  void TearDown() override {
+    if (held_ != nullptr) held_->Release();
+    MenuTest::TearDown();
+  }
+  const std::string slot3 = "Data\\Save\\level_03\\vorn_03.sav";
+
+  CursorManager cursors_;
+  Controller* held_ = nullptr;
+};
+
+TEST_F(SlotScreens, SlotFilesLieInTheCurrentLevelsFolderAndTheAutosaveBesideThem) {
+  EXPECT_EQ(SaveSlotPath(3), dir_.Path() + "/" + slot3);
+  EXPECT_EQ(SaveSlotPath(8), dir_.Path() + "/Data\\Save\\level_03\\vorn_08.sav");
+  EXPECT_EQ(AutosavePath(), dir_.Path() + "/Data\\Save\\vorn.sav");
+}
+
+TEST_F(SlotScreens, SaveWritesAnEmptySlotAtOnceAndAsksBeforeAUsedOne) {
+  SaveController* save = OpenScreen<SaveController>();
+  save->OnCommand(kFirstSlotControl + 2, 0);
+  EXPECT_EQ(Take(), "SaveGame(" + SaveSlotPath(3) + ") | PopScreen()");
+
+  WriteSave("level_03/vorn_03.sav");
+  save->OnCommand(kFirstSlotControl + 2, 0);
+  EXPECT_EQ(Take(), "ShowMessageBox(3,2,1)");
+  save->OnMessage(17, 2, reinterpret_cast<const void*>(1));
+  EXPECT_EQ(Take(), "") << "cancel";
+  save->OnMessage(17, 1, reinterpret_cast<const void*>(1));
+  EXPECT_EQ(Take(), "SaveGame(" + SaveSlotPath(3) + ") | PopScreen()");
+
+  save->OnCommand(SlotScreenController::kExit, 0);
+  save->OnCommand(kFirstSlotControl, 1);
+  EXPECT_EQ(Take(), "PopScreen()") << "exit closes; hovers do nothing";
+}
+
+TEST_F(SlotScreens, LoadAsksForAUsedSlotOnlyThenFadesAndLoads) {
+  LoadController* load = OpenScreen<LoadController>();
+  load->OnCommand(kFirstSlotControl + 2, 0);
+  EXPECT_EQ(Take(), "") << "no file, nothing to load";
+
+  WriteSave("level_03/vorn_03.sav");
+  load->OnCommand(kFirstSlotControl + 2, 0);
+  EXPECT_EQ(Take(), "ShowMessageBox(4,2,1)");
+  load->OnMessage(17, 2, reinterpret_cast<const void*>(1));
+  EXPECT_FALSE(load->Fade().FadingOut()) << "cancel";
+
+  load->OnMessage(17, 1, reinterpret_cast<const void*>(1));
+  EXPECT_FALSE(cursors_.IsMouseActive());
+  for (int frame = 0; frame < 2; ++frame) {
+    AdvanceMs(500);
+    load->DrawOverlay();
+  }
+  EXPECT_EQ(Take(), "");
+  AdvanceMs(16);
+  load->DrawOverlay();
+  EXPECT_EQ(Take(), "LoadGame(" + SaveSlotPath(3) + ") | PopScreen()");
+  EXPECT_TRUE(cursors_.IsMouseActive());
+}
+
+TEST_F(SlotScreens, AFailedLoadKeepsTheScreenAndGivesThePointerBack) {
+  game_.loaded = false;
+  WriteSave("level_03/vorn_05.sav");
+  LoadController* load = OpenScreen<LoadController>();
+  load->OnCommand(kFirstSlotControl + 4, 0);
+  load->OnMessage(17, 1, reinterpret_cast<const void*>(1));
+  for (int frame = 0; frame < 3; ++frame) {
+    AdvanceMs(600);
+    load->DrawOverlay();
+  }
+  EXPECT_EQ(Take(), "ShowMessageBox(4,2,1) | LoadGame(" + SaveSlotPath(5) + ")");
+  EXPECT_FALSE(load->Fade().FadingOut());
+  EXPECT_TRUE(cursors_.IsMouseActive());
+}
+
+}  // namespace
