@@ -1,0 +1,176 @@
+// The menus of the built sample Data in the real game and GUI, on the GL device under a
+// virtual X server: the main menu's fade-in, its spot light at the pointer, and "new" over an
+// autosave asking through the real message box before the menu fades out.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "ProgramFolderTest.h"
+#include "RendererWindow.h"
+#include "RenderDX8/RendererGlobal.h"
+#include "core/Config.h"
+#include "core/EpisodeInfo.h"
+#include "core/FileSystem.h"
+#include "core/InputDevice.h"
+#include "graphics/ResourceManager.h"
+#include "gui/GameScreens.h"
+#include "gui/Gui.h"
+#include "gui/Screen.h"
+#include "gui/ScreenManager.h"
+#include "platform/Clock.h"
+#include "screens/MainMenuController.h"
+#include "screens/ScreenControllers.h"
+#include "world/Game.h"
+
+namespace {
+
+const std::string kBuildDir = VORN_TEST_BINARY_DIR;
+
+// The pointer where the test puts it, and characters it types.
+class TestInput : public InputDevice {
+ public:
+  void GetMousePos(int& px, int& py) override {
+    px = x;
+    py = y;
+  }
+  bool PopChar(int& code) override {
+    if (typed.empty()) return false;
+    code = typed.front();
+    typed.pop_front();
+    return true;
+  }
+  int x = 700;
+  int y = 100;
+  std::deque<int> typed;
+};
+
+// A game whose start always fails, as one without a start scene would.
+class NoStartGame : public Game {
+ public:
+  bool NewGame() override {
+    ++newGames;
+    return false;
+  }
+  int newGames = 0;
+};
+
+// A program folder with a copy of the built Data, the data started as the shell starts it, the
+// renderer on a window, and a clock that moves only when told.
+class SampleMenus : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    if (!platform::VideoAvailable()) GTEST_SKIP() << "no display";
+    std::filesystem::copy(kBuildDir + "/Data", dir_.File("Data"),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(dir_.File("Data/Save"));
+    platform::InvalidatePathCache();
+    ASSERT_TRUE(window_.Open(DisplayDesc(), RendererWindow::kUnpaced)) << window_.error;
+    g_renderer = window_.renderer;
+    CreateResourceManager();
+    platform::SetTimeSource(&time_);
+    g_inputDevice = &input_;
+    g_config = new Config;
+    g_FileSystem = CreateFileSystem("Data");
+    g_FileSystem->Mount("System\\system.kfl");
+    g_config->LoadLanguages();
+    g_episodeInfo = new EpisodeInfo;
+    g_episodeInfo->Init();
+    InstallScreenControllers();
+    InstallGameScreens();
+    started_ = true;
+  }
+  void TearDown() override {
+    if (started_) {
+      delete g_episodeInfo;
+      g_episodeInfo = nullptr;
+      delete g_FileSystem;
+      g_FileSystem = nullptr;
+      delete g_config;
+      g_config = nullptr;
+      g_inputDevice = nullptr;
+      platform::SetTimeSource(nullptr);
+      ReleaseResourceManager();
+      g_renderer = nullptr;
+    }
+    ProgramFolderTest::TearDown();
+  }
+
+  void Frame(Game& game, int ms) {
+    time_.AdvanceMs(ms);
+    window_.renderer->BeginScene();
+    window_.renderer->ClearColor(0.0f, 0.0f, 0.0f);
+    game.Update();
+    window_.renderer->EndScene();
+  }
+  // Red, green and blue at a point of the last frame.
+  int Red(int x, int y) { return Pixel(x, y) >> 16 & 0xFF; }
+  uint32_t Pixel(int x, int y) {
+    platform::GfxColor colour = 0;
+    window_.renderer->device()->ReadBackBuffer(x, y, 1, 1, &colour);
+    return colour;
+  }
+  ScreenManager& Menus() { return *g_gui->activeSet; }
+
+  RendererWindow window_;
+  platform::ManualTimeSource time_;
+  TestInput input_;
+  bool started_ = false;
+};
+
+TEST_F(SampleMenus, TheSpotLightFollowsThePointerOverAButtonAndFadesInOverOneSecond) {
+  Game game;
+  ASSERT_TRUE(game.Init("game.xml"));
+  Frame(game, 1000);  // past the fade-in
+  ASSERT_STREQ(Menus().Current()->Name(), "main_menu");
+  // Over "new" (40, 350, 220 x 40); the cursor's arrow lies right of and below its tip.
+  input_.x = 150;
+  input_.y = 366;
+  Frame(game, 0);
+  const int dark = Red(input_.x - 12, input_.y + 8);
+  Frame(game, 1000);
+  const int lit = Red(input_.x - 12, input_.y + 8);
+  EXPECT_GT(lit, dark + 8) << "a warm spot at the pointer";
+  input_.x = 700;
+  input_.y = 560;  // off the buttons: the spot stays lit where it is, then fades out
+  Frame(game, 0);
+  const int leaving = Red(input_.x - 12, input_.y + 8);
+  Frame(game, 1000);
+  EXPECT_LT(Red(input_.x - 12, input_.y + 8), leaving - 8);
+}
+
+TEST_F(SampleMenus, NewOverAnAutosaveAsksThroughTheBoxAndAStartThatFailsBringsTheMenuBack) {
+  dir_.Write("Data/Save/vorn.sav", "SAV1");
+  platform::InvalidatePathCache();
+  NoStartGame game;
+  ASSERT_TRUE(game.Init("game.xml"));
+  Frame(game, 1000);
+  input_.typed.push_back('n');
+  Frame(game, 0);
+  ASSERT_STREQ(Menus().Current()->Name(), "msg_okcancel");
+  EXPECT_EQ(Menus().Depth(), 1) << "over the main menu";
+  input_.typed.push_back(27);  // Escape: cancel
+  Frame(game, 0);
+  ASSERT_STREQ(Menus().Current()->Name(), "main_menu");
+  Frame(game, 1500);
+  EXPECT_EQ(game.newGames, 0);
+
+  input_.typed.push_back('N');
+  Frame(game, 0);
+  input_.typed.push_back(13);  // Enter: ok
+  Frame(game, 0);
+  ASSERT_STREQ(Menus().Current()->Name(), "main_menu");
+  auto* menu = dynamic_cast<MainMenuController*>(Menus().Current()->GetController());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->Fade().FadingOut());
+  for (int i = 0; i < 4 && game.newGames == 0; ++i) Frame(game, 500);
+  EXPECT_EQ(game.newGames, 1);
+  ASSERT_NE(Menus().Current(), nullptr) << "no dead end";
+  EXPECT_STREQ(Menus().Current()->Name(), "main_menu");
+  EXPECT_TRUE(menu->Fade().FadingIn());
+}
+
+}  // namespace
