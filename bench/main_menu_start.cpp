@@ -13,17 +13,13 @@
 #include <unistd.h>
 
 #include "BenchTime.h"
+#include "SampleData.h"
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RendererGlobal.h"
-#include "core/Config.h"
-#include "core/EpisodeInfo.h"
-#include "core/FileSystem.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/TiledImage.h"
-#include "gui/GameScreens.h"
 #include "platform/Paths.h"
 #include "platform/RecordingGfx.h"
-#include "screens/ScreenControllers.h"
 #include "world/Game.h"
 
 namespace {
@@ -35,24 +31,6 @@ constexpr int kRounds = 5;
 const char* const kShown[] = {"system\\screens\\title.kim", "system\\screens\\new_up.kim",
                               "system\\screens\\resume_off.kim", "system\\screens\\options_up.kim",
                               "system\\screens\\quit_up.kim"};
-
-void StartData() {
-  g_config = new Config;
-  g_FileSystem = CreateFileSystem("Data");
-  g_FileSystem->Mount("System\\system.kfl");
-  g_config->LoadLanguages();
-  g_episodeInfo = new EpisodeInfo;
-  g_episodeInfo->Init();
-}
-
-void StopData() {
-  delete g_episodeInfo;
-  g_episodeInfo = nullptr;
-  delete g_FileSystem;
-  g_FileSystem = nullptr;
-  delete g_config;
-  g_config = nullptr;
-}
 
 void Frame(Game& game) {
   g_renderer->BeginScene();
@@ -88,8 +66,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   g_renderer = renderer;
-  InstallScreenControllers();
-  InstallGameScreens();
 
   double start = 1e30;
   double shown = 1e30;
@@ -97,15 +73,15 @@ int main(int argc, char** argv) {
     // Each round from a cold resource manager, as the program starts.
     CreateResourceManager();
     start = std::min(start, Ms([] {
-      StartData();
+      StartSampleData();
       Game game;
       if (game.Init("game.xml")) Frame(game);
     }));
-    StopData();
+    StopSampleData();
     ReleaseResourceManager();
 
     CreateResourceManager();
-    StartData();
+    StartSampleData();
     shown = std::min(shown, Ms([] {
       for (const char* file : kShown) {
         TiledImage image;
@@ -113,7 +89,7 @@ int main(int argc, char** argv) {
         image.Upload(true);
       }
     }));
-    StopData();
+    StopSampleData();
     ReleaseResourceManager();
   }
 

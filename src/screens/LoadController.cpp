@@ -18,16 +18,8 @@ bool LoadController::OnOpen() {
   return true;
 }
 
-void LoadController::OnCommand(int id, int value) {
-  if (value != 0) return;
-  if (id == kExit) {
-    Pop();
-    return;
-  }
-  const int slot = SlotOf(id);
-  if (slot == 0) return;
-  ChooseSlot(slot);
-  if (IsSaveFile(SlotPath()) && g_game != nullptr) g_game->ShowMessageBox(kAskBeforeLoad, 2, kAskTag);
+void LoadController::OnSlot(bool used) {
+  if (used && g_game != nullptr) g_game->ShowMessageBox(kAskBeforeLoad, 2, kAskTag);
 }
 
 int LoadController::OnMessage(int code, int a, const void* p) {

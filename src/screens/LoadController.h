@@ -10,12 +10,13 @@ class LoadController : public SlotScreenController {
   LoadController();
 
   bool OnOpen() override;
-  void OnCommand(int id, int value) override;
   int OnMessage(int code, int a, const void* p) override;
   void DrawOverlay() override;
 
   const ScreenFade& Fade() const { return fade_; }
 
  private:
+  void OnSlot(bool used) override;
+
   ScreenFade fade_{ScreenFade::DoneFlag::kStays};
 };

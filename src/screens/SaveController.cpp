@@ -11,19 +11,11 @@ constexpr int kAskBeforeOverwrite = 3;
 
 SaveController::SaveController() : SlotScreenController("save.mp3") {}
 
-void SaveController::OnCommand(int id, int value) {
-  if (value != 0) return;
-  if (id == kExit) {
-    Pop();
-    return;
-  }
-  const int slot = SlotOf(id);
-  if (slot == 0) return;
-  ChooseSlot(slot);
-  if (IsSaveFile(SlotPath())) {
-    if (g_game != nullptr) g_game->ShowMessageBox(kAskBeforeOverwrite, 2, kAskTag);
-  } else {
+void SaveController::OnSlot(bool used) {
+  if (!used) {
     Save();
+  } else if (g_game != nullptr) {
+    g_game->ShowMessageBox(kAskBeforeOverwrite, 2, kAskTag);
   }
 }
 

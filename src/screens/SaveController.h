@@ -8,9 +8,9 @@ class SaveController : public SlotScreenController {
  public:
   SaveController();
 
-  void OnCommand(int id, int value) override;
   int OnMessage(int code, int a, const void* p) override;
 
  private:
+  void OnSlot(bool used) override;
   void Save();
 };

@@ -26,9 +26,14 @@ bool SlotScreenController::OnOpen() {
 
 void SlotScreenController::OnClose() { ReleaseBank(); }
 
-int SlotScreenController::SlotOf(int id) {
+void SlotScreenController::OnCommand(int id, int value) {
+  if (value != 0) return;
+  if (id == kExit) {
+    Pop();
+    return;
+  }
   const int slot = id - kFirstSlotControl + 1;
-  return slot >= 1 && slot <= kSaveSlotCount ? slot : 0;
+  if (slot < 1 || slot > kSaveSlotCount) return;
+  slotPath_ = SaveSlotPath(slot);
+  OnSlot(IsSaveFile(slotPath_));
 }
-
-void SlotScreenController::ChooseSlot(int slot) { slotPath_ = SaveSlotPath(slot); }

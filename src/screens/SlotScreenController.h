@@ -13,6 +13,8 @@ class SlotScreenController : public MenuController {
 
   bool OnOpen() override;
   void OnClose() override;
+  // Exit closes the screen; a slot's click is the screen's own.
+  void OnCommand(int id, int value) override;
 
   // The file of the slot clicked last.
   const std::string& SlotPath() const { return slotPath_; }
@@ -20,9 +22,8 @@ class SlotScreenController : public MenuController {
  protected:
   explicit SlotScreenController(const char* actionSound);
 
-  // Slot 1 to 8 for the controls "slot_1" to "slot_8", else 0.
-  static int SlotOf(int id);
-  void ChooseSlot(int slot);
+  // A slot was clicked; `used` when its file is there.
+  virtual void OnSlot(bool used) = 0;
 
  private:
   const char* actionSound_;

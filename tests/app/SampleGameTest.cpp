@@ -12,6 +12,7 @@
 #include "AppTestKit.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RendererWindow.h"
+#include "SampleData.h"
 #include "TestNode.h"
 #include "app/Application.h"
 #include "app/GameWindow.h"
@@ -70,21 +71,7 @@ class SampleGame : public ProgramFolderTest {
 
   // The shell's data start-up: the file system with the system package and the one of the
   // language, the languages and the episode.
-  void StartData(const char* subtitle) {
-    g_config = new Config;
-    g_FileSystem = CreateFileSystem("Data");
-    g_FileSystem->Mount("System\\system.kfl");
-    g_config->LoadLanguages();
-    std::snprintf(g_config->subtitle, sizeof(g_config->subtitle), "%s", subtitle);
-    if (IsPackageLanguage(g_config->ContentLanguage())) {
-      g_FileSystem->Mount(
-          (std::string("System\\system_") + g_config->ContentLanguage() + ".kfl").c_str());
-    }
-    g_episodeInfo = new EpisodeInfo;
-    g_episodeInfo->Init();
-    InstallScreenControllers();
-    InstallGameScreens();
-  }
+  void StartData(const char* subtitle) { StartSampleData(subtitle); }
   // The data with the game clock on a manual time source, for the level's script timers.
   void StartDataOnManualClock() {
     SetTimeSource(&time_);
@@ -96,14 +83,7 @@ class SampleGame : public ProgramFolderTest {
     DestroyGameClock();
     SetTimeSource(nullptr);
   }
-  void StopData() {
-    delete g_episodeInfo;
-    g_episodeInfo = nullptr;
-    delete g_FileSystem;
-    g_FileSystem = nullptr;
-    delete g_config;
-    g_config = nullptr;
-  }
+  void StopData() { StopSampleData(); }
 
   ManualTimeSource time_;
 };

@@ -10,19 +10,15 @@
 
 #include "ProgramFolderTest.h"
 #include "RendererWindow.h"
+#include "SampleData.h"
 #include "RenderDX8/RendererGlobal.h"
-#include "core/Config.h"
-#include "core/EpisodeInfo.h"
-#include "core/FileSystem.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
-#include "gui/GameScreens.h"
 #include "gui/Gui.h"
 #include "gui/Screen.h"
 #include "gui/ScreenManager.h"
 #include "platform/Clock.h"
 #include "screens/MainMenuController.h"
-#include "screens/ScreenControllers.h"
 #include "world/Game.h"
 
 namespace {
@@ -73,24 +69,12 @@ class SampleMenus : public ProgramFolderTest {
     CreateResourceManager();
     platform::SetTimeSource(&time_);
     g_inputDevice = &input_;
-    g_config = new Config;
-    g_FileSystem = CreateFileSystem("Data");
-    g_FileSystem->Mount("System\\system.kfl");
-    g_config->LoadLanguages();
-    g_episodeInfo = new EpisodeInfo;
-    g_episodeInfo->Init();
-    InstallScreenControllers();
-    InstallGameScreens();
+    StartSampleData();
     started_ = true;
   }
   void TearDown() override {
     if (started_) {
-      delete g_episodeInfo;
-      g_episodeInfo = nullptr;
-      delete g_FileSystem;
-      g_FileSystem = nullptr;
-      delete g_config;
-      g_config = nullptr;
+      StopSampleData();
       g_inputDevice = nullptr;
       platform::SetTimeSource(nullptr);
       ReleaseResourceManager();
