@@ -38,7 +38,8 @@ bool ScreenFade::DrawOut() {
     fadingOut_ = false;
     SetPointerActive(true);
   } else if (fadeSound_ && g_SoundManager != nullptr) {
-    g_SoundManager->SetFadeFactor(1.0f - t);
+    // The frame that first sees the end may be past it: no volume below silence.
+    g_SoundManager->SetFadeFactor(t < 1.0f ? 1.0f - t : 0.0f);
   }
   DrawFadeOverlay(t);
   if (due && doneFlag_ == DoneFlag::kToggles) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "MenuTestKit.h"
+#include "audio/Sound.h"
+#include "audio/SoundManager.h"
 #include "gui/CursorManager.h"
 #include "screens/LoadController.h"
 #include "screens/SaveController.h"
@@ -83,19 +85,32 @@ TEST_F(SlotScreens, LoadAsksForAUsedSlotOnlyThenFadesAndLoads) {
   EXPECT_TRUE(cursors_.IsMouseActive());
 }
 
-TEST_F(SlotScreens, AFailedLoadKeepsTheScreenAndGivesThePointerBack) {
+TEST_F(SlotScreens, AFailedLoadKeepsTheScreenAndGivesThePointerAndTheVolumesBack) {
+  if (!CreateSoundManager(nullptr)) {
+    DestroySoundManager();
+    GTEST_SKIP() << "no sound device";
+  }
+  SoundChannel* music = g_SoundManager->NewChannel(kSoundMusic, false);
+  ASSERT_NE(music, nullptr);
+  ASSERT_GT(music->volume, 0);
   game_.loaded = false;
   WriteSave("level_03/vorn_05.sav");
   LoadController* load = OpenScreen<LoadController>();
   load->OnCommand(kFirstSlotControl + 4, 0);
   load->OnMessage(17, 1, reinterpret_cast<const void*>(1));
-  for (int frame = 0; frame < 3; ++frame) {
+  AdvanceMs(600);
+  load->DrawOverlay();
+  EXPECT_LT(music->sound->Volume(), music->volume) << "the sound fades with the screen";
+  for (int frame = 0; frame < 2; ++frame) {
     AdvanceMs(600);
     load->DrawOverlay();
   }
   EXPECT_EQ(Take(), "ShowMessageBox(4,2,1) | LoadGame(" + SaveSlotPath(5) + ")");
   EXPECT_FALSE(load->Fade().FadingOut());
   EXPECT_TRUE(cursors_.IsMouseActive());
+  EXPECT_EQ(music->sound->Volume(), music->volume);
+  g_SoundManager->CloseSound(music);
+  DestroySoundManager();
 }
 
 }  // namespace
