@@ -157,4 +157,21 @@ TEST_F(SampleMenus, NewOverAnAutosaveAsksThroughTheBoxAndAStartThatFailsBringsTh
   EXPECT_TRUE(menu->Fade().FadingIn());
 }
 
+TEST_F(SampleMenus, SavingOverAUsedSlotClosesTheBoxAndThenTheSaveScreen) {
+  // No level is current, so the slots lie straight in Data\Save.
+  dir_.Write("Data/Save/vorn_02.sav", "SAV1");
+  platform::InvalidatePathCache();
+  Game game;
+  ASSERT_TRUE(game.Init("game.xml"));
+  Menus().PushScreen("save");
+  ASSERT_STREQ(Menus().Current()->Name(), "save");
+  Menus().Current()->GetController()->OnCommand(28, 0);  // slot_2
+  ASSERT_STREQ(Menus().Current()->Name(), "msg_okcancel");
+  input_.typed.push_back(13);
+  Frame(game, 0);
+  ASSERT_NE(Menus().Current(), nullptr);
+  EXPECT_STREQ(Menus().Current()->Name(), "main_menu");
+  EXPECT_EQ(Menus().Depth(), 0);
+}
+
 }  // namespace
