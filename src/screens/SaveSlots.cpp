@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/DiskFile.h"
+#include "gui/ASlotControl.h"
 #include "gui/ScreenServices.h"
 #include "platform/Paths.h"
 #include "world/GameServices.h"
@@ -35,8 +36,12 @@ void FillSaveSlots(ScreenServices& screen) {
     SaveSlotHeader header;
     if (!ReadSaveSlotHeader(SaveSlotPath(slot).c_str(), header)) continue;
     if (g_game != nullptr) g_game->GetDisplayNames(header.levelFolder, header.scenePath);
-    const SaveSlotLines lines{header.scenePath, header.date, header.time, &header.thumbnail};
+    SlotRecord record;
+    record.lines[0] = header.scenePath;
+    record.lines[1] = header.date;
+    record.lines[2] = header.time;
+    record.picture = &header.thumbnail;
     screen.SendControlMessage(kFirstSlotControl - 1 + slot, 0, 0,
-                              reinterpret_cast<intptr_t>(&lines));
+                              reinterpret_cast<intptr_t>(&record));
   }
 }

@@ -32,14 +32,6 @@ struct SaveSlotHeader {
 // The header of the save file at `path`; false when it cannot be opened or is no save.
 bool ReadSaveSlotHeader(const char* path, SaveSlotHeader& header);
 
-// The record a slot widget is filled from (command 0).
-struct SaveSlotLines {
-  const char* scene;
-  const char* date;
-  const char* time;
-  const Bitmap* thumbnail;
-};
-
 // Every slot whose file has a readable header shows its scene's name, date, time and
 // thumbnail; the others keep the look their screen file gave them.
 void FillSaveSlots(ScreenServices& screen);
