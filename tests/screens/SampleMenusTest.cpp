@@ -12,6 +12,8 @@
 #include "RendererWindow.h"
 #include "SampleData.h"
 #include "RenderDX8/RendererGlobal.h"
+#include "audio/SoundManager.h"
+#include "core/Config.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
 #include "gui/Gui.h"
@@ -32,6 +34,7 @@ class TestInput : public InputDevice {
     px = x;
     py = y;
   }
+  bool IsButtonDown(int virtualKey) override { return virtualKey == 1 && down; }
   bool PopChar(int& code) override {
     if (typed.empty()) return false;
     code = typed.front();
@@ -40,6 +43,7 @@ class TestInput : public InputDevice {
   }
   int x = 700;
   int y = 100;
+  bool down = false;
   std::deque<int> typed;
 };
 
@@ -96,6 +100,16 @@ class SampleMenus : public ProgramFolderTest {
     platform::GfxColor colour = 0;
     window_.renderer->device()->ReadBackBuffer(x, y, 1, 1, &colour);
     return colour;
+  }
+  // A left click at the point, pressed in one frame and released in the next.
+  void Click(Game& game, int x, int y) {
+    input_.x = x;
+    input_.y = y;
+    Frame(game, 0);
+    input_.down = true;
+    Frame(game, 0);
+    input_.down = false;
+    Frame(game, 0);
   }
   ScreenManager& Menus() { return *g_gui->activeSet; }
 
@@ -172,6 +186,32 @@ TEST_F(SampleMenus, SavingOverAUsedSlotClosesTheBoxAndThenTheSaveScreen) {
   ASSERT_NE(Menus().Current(), nullptr);
   EXPECT_STREQ(Menus().Current()->Name(), "main_menu");
   EXPECT_EQ(Menus().Depth(), 0);
+}
+
+TEST_F(SampleMenus, OptionsChangeAVolumeAndTheSubtitlesAndKeepThemInVornIni) {
+  if (!CreateSoundManager(nullptr)) {
+    DestroySoundManager();
+    GTEST_SKIP() << "no sound device";
+  }
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    Frame(game, 1000);
+    input_.typed.push_back('o');
+    Frame(game, 0);
+    ASSERT_STREQ(Menus().Current()->Name(), "options");
+    Click(game, 436, 145);  // the music's third step
+    Click(game, 500, 235);  // subtitles off
+    input_.typed.push_back(13);
+    Frame(game, 0);
+    EXPECT_STREQ(Menus().Current()->Name(), "main_menu");
+    EXPECT_EQ(g_SoundManager->CategoryVolume(kSoundMusic), 32);
+    EXPECT_STREQ(g_config->subtitle, "none");
+  }
+  DestroySoundManager();  // which writes the volumes
+  const std::string ini = dir_.Read("VORN.ini");
+  EXPECT_NE(ini.find("Subtitle=none"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Music=32"), std::string::npos) << ini;
 }
 
 }  // namespace
