@@ -1,6 +1,7 @@
 #include "screens/ScreenControllers.h"
 
 #include "gui/ControllerFactory.h"
+#include "screens/AdventureController.h"
 #include "screens/GameMenuController.h"
 #include "screens/LoadController.h"
 #include "screens/MainMenuController.h"
@@ -26,4 +27,5 @@ void InstallScreenControllers() {
   SetControllerMaker("save", Make<SaveController>);
   SetControllerMaker("msg_ok", Make<MessageBoxController>);
   SetControllerMaker("msg_okcancel", Make<MessageBoxController>);
+  SetControllerMaker("adventure", MakeAdventureController);
 }
