@@ -45,9 +45,9 @@ class MenuGame : public RecordingGame {
 
 // A screen that answers the controller's commands as option widgets would (command 0 sets
 // the position, 1 answers it) for the controls its file named, and logs the rest.
-class ProbeScreen : public ScreenServices {
+class MenuProbeScreen : public ScreenServices {
  public:
-  explicit ProbeScreen(CallLog& log) : log_(log) {}
+  explicit MenuProbeScreen(CallLog& log) : log_(log) {}
 
   // Hands the controller the names as a screen file would, and becomes its host.
   void Attach(Controller& controller, std::initializer_list<const char*> names) {
@@ -133,6 +133,6 @@ class MenuTest : public ProgramFolderTest {
 
   CallLog log_;
   MenuGame game_{log_};
-  ProbeScreen screen_{log_};
+  MenuProbeScreen screen_{log_};
   platform::ManualTimeSource time_;
 };
