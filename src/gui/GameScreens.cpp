@@ -2,6 +2,7 @@
 
 #include "gui/ControllerFactory.h"
 #include "gui/Gui.h"
+#include "gui/NodeScreens.h"
 #include "gui/ScreenManager.h"
 
 namespace {
@@ -64,4 +65,7 @@ void GameScreens::Update() { gui_->Update(); }
 
 void GameScreens::DrawCursor() { gui_->DrawCursor(); }
 
-void InstallGameScreens() { g_gameGuiMaker = MakeGameScreens; }
+void InstallGameScreens() {
+  g_gameGuiMaker = MakeGameScreens;
+  InstallNodeScreens();
+}

@@ -41,5 +41,6 @@ class GameScreens : public GameGui {
   ScreenManager* game_ = nullptr;
 };
 
-// Lets the game make its GUI (the shell calls it before the game starts).
+// Lets the game make its GUI, and nodes their screens (the shell calls it before the game
+// starts).
 void InstallGameScreens();
