@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     std::printf("main_menu_start: no built sample Data at %s\n", data.c_str());
     return 1;
   }
-  const fs::path folder = fs::temp_directory_path() / ("vorn_menu_bench_" + std::to_string(::getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("vorn_menu_bench_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   fs::copy(data, folder / "Data", fs::copy_options::recursive);
   fs::remove_all(folder / "Data" / "Save");

@@ -41,7 +41,8 @@ MainMenuController::MainMenuController()
 
 bool MainMenuController::IntroImageExists() {
   if (g_game == nullptr) return false;
-  const std::string path = std::string(g_game->GetStartLevelFolder()) + "\\Globals\\intro\\intro_en.kim";
+  const std::string path =
+      std::string(g_game->GetStartLevelFolder()) + "\\Globals\\intro\\intro_en.kim";
   PackStream file;
   return file.Open(path.c_str(), kStreamRead);
 }

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "ProgramFolderTest.h"
+#include "RenderDX8/RendererGlobal.h"
 #include "RendererWindow.h"
 #include "SampleData.h"
-#include "RenderDX8/RendererGlobal.h"
 #include "audio/SoundManager.h"
 #include "core/Config.h"
 #include "core/InputDevice.h"
