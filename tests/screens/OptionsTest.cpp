@@ -35,8 +35,8 @@ class OptionsRenderer : public RenderDx8 {
   DisplayDesc shown;
 };
 
-const char* const kAllOptions[] = {"subtitle", "noise", "music", "speech", "color", "aliasing",
-                                   "screen", "tspeed", "level", "apply", "cancel"};
+const char* const kAllOptions[] = {"subtitle", "noise",  "music", "speech", "color", "aliasing",
+                                   "screen",   "tspeed", "level", "apply",  "cancel"};
 
 class Options : public MenuTest {
  protected:
@@ -71,8 +71,9 @@ class Options : public MenuTest {
 };
 
 TEST_F(Options, OpeningShowsTheConfiguration) {
-  WriteIni("[Display]\nFullScr=true\nFullDepth=16\n[ENGINE]\nAntiAliasing=3\n"
-           "[GAME]\nTransSpeed=0.0033\nDifficult=Easy\nSubtitle=none\n");
+  WriteIni(
+      "[Display]\nFullScr=true\nFullDepth=16\n[ENGINE]\nAntiAliasing=3\n"
+      "[GAME]\nTransSpeed=0.0033\nDifficult=Easy\nSubtitle=none\n");
   g_config->Load();
   renderer_.mask = 0x0A;  // 2 and 4 samples
   Open();
@@ -102,10 +103,8 @@ TEST_F(Options, ApplyStoresWhatTheWidgetsShowAndChangesTheDisplayOnlyWhenItMust)
   const char* full = "[Display]\nFullScr=true\nFullDepth=32\n";
   const char* windowed = "[Display]\nFullScr=false\nFullDepth=16\n";
   const Case cases[] = {
-      {"aliasing position 3 stores 8", full, "", 0, 1, 3, true, 1, true, 32, 8,
-       "AntiAliasing=8"},
-      {"nothing display-related changed", full, "", 0, 1, 0, true, 0, true, 32, 0,
-       "FullScr=True"},
+      {"aliasing position 3 stores 8", full, "", 0, 1, 3, true, 1, true, 32, 8, "AntiAliasing=8"},
+      {"nothing display-related changed", full, "", 0, 1, 0, true, 0, true, 32, 0, "FullScr=True"},
       {"to 16 bits", full, "", 0, 0, 0, true, 1, true, 16, 0, "FullDepth=16"},
       {"windowed to full screen ignores colour and aliasing", windowed, "", 0, 0, 2, true, 1, true,
        32, 0, "DesiredRefreshRate=75"},
@@ -116,8 +115,9 @@ TEST_F(Options, ApplyStoresWhatTheWidgetsShowAndChangesTheDisplayOnlyWhenItMust)
        "AntiAliasing=0"},
       {"no screen widget keeps the mode", windowed, "screen", 0, 1, 3, true, 0, false, 0, 0,
        "FullScr=false"},
-      {"no aliasing widget keeps the samples", "[Display]\nFullScr=true\n[ENGINE]\nAntiAliasing=4\n",
-       "aliasing", 0, 1, 0, true, 0, true, 32, 4, "AntiAliasing=4"},
+      {"no aliasing widget keeps the samples",
+       "[Display]\nFullScr=true\n[ENGINE]\nAntiAliasing=4\n", "aliasing", 0, 1, 0, true, 0, true,
+       32, 4, "AntiAliasing=4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,7 +127,8 @@ TEST_F(Options, ApplyStoresWhatTheWidgetsShowAndChangesTheDisplayOnlyWhenItMust)
     renderer_.setDisplayWorks = c.setDisplayWorks;
     if (options_ != nullptr) options_->Release();
     Open(c.missing);
-    if (std::strcmp(c.missing, "screen") != 0) screen_.SetPosition(OptionsController::kScreen, c.screen);
+    if (std::strcmp(c.missing, "screen") != 0)
+      screen_.SetPosition(OptionsController::kScreen, c.screen);
     screen_.SetPosition(OptionsController::kColor, c.color);
     if (std::strcmp(c.missing, "aliasing") != 0) {
       screen_.SetPosition(OptionsController::kAliasing, c.aliasing);
