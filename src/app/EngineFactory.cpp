@@ -57,6 +57,7 @@ bool EngineFactory::CreateGame(const char* gameFile) {
   InstallGameScreens();
   InstallCursorManager();
   game_ = new Game;
+  // The game opens at the main menu, which starts games itself.
   return game_->Init(gameFile);
 }
 

@@ -98,7 +98,7 @@ void MainMenuController::OnCommand(int id, int value) {
       if (extraOpen_) {
         CloseExtra();
         extraState_ = kSlidingOutToOptions;
-        SetPointerActive(false);
+        ScreenFade::SetPointerActive(false);
       } else {
         OpenOptions();
       }
@@ -179,7 +179,7 @@ void MainMenuController::Update() {
   }
   Host()->ShowControl(kCetli, false);
   if (extraState_ == kSlidingOutToOptions) {
-    SetPointerActive(true);
+    ScreenFade::SetPointerActive(true);
     OpenOptions();
   }
   Host()->ResetGroup(kExtraPanelGroup);

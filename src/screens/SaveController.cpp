@@ -26,7 +26,8 @@ int SaveController::OnMessage(int code, int a, const void* p) {
 
 void SaveController::Save() {
   if (g_game == nullptr) return;
-  g_game->SaveGame(SlotPath().c_str());
+  // A save that failed keeps the screen open, to try another slot or leave.
+  if (!g_game->SaveGame(SlotPath().c_str())) return;
   // Answered over the message box, this closes the box, and the box then closes this screen.
   Pop();
 }

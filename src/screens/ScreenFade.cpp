@@ -4,7 +4,7 @@
 #include "gui/CursorManager.h"
 #include "gui/FadeOverlay.h"
 
-void SetPointerActive(bool active) {
+void ScreenFade::SetPointerActive(bool active) {
   if (g_cursorManager != nullptr) g_cursorManager->SetMouseActive(active);
 }
 

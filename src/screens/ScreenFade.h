@@ -31,6 +31,10 @@ class ScreenFade : public EngineObject {
   // One frame of the fade-in, drawn; nothing once it has ended.
   void DrawIn();
 
+  // The cursor manager's pointer on or off (the screens ignore an inactive mouse); nothing
+  // without a cursor manager.
+  static void SetPointerActive(bool active);
+
   bool FadingOut() const { return fadingOut_; }
   bool FadingIn() const { return fadingIn_; }
   bool Done() const { return done_; }
@@ -45,5 +49,3 @@ class ScreenFade : public EngineObject {
   bool fadeSound_ = true;
 };
 
-// The pointer of the cursor manager on or off; nothing without one.
-void SetPointerActive(bool active);

@@ -11,6 +11,7 @@
 #include "../world/SubtitleRecorder.h"
 #include "AppTestKit.h"
 #include "RenderDX8/RendererGlobal.h"
+#include "RecordingRenderer.h"
 #include "RendererWindow.h"
 #include "SampleData.h"
 #include "TestNode.h"
@@ -25,6 +26,8 @@
 #include "core/InputDevice.h"
 #include "core/Math.h"
 #include "core/PackStream.h"
+#include "graphics/AnimatedModel.h"
+#include "graphics/Skeleton.h"
 #include "gui/GameScreens.h"
 #include "screens/ScreenControllers.h"
 #include "gui/Gui.h"
@@ -373,6 +376,38 @@ TEST_F(SampleGame, TheHallLoadsWithItsStandNodesObjectsAndSounds) {
   StopData();
 }
 
+TEST_F(SampleGame, ANewGameStartsInTheHallWhoseShelfWalksOutToTheGardenWhichEndsTheLevel) {
+  StartData("none");
+  CreateResourceManager();
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.NewGame());
+    ASSERT_NE(game.LiveScene(), nullptr);
+    EXPECT_STREQ(game.LiveScene()->sceneName, "scene_01");
+    auto* shelf = dynamic_cast<StandNode*>(game.LiveScene()->FindNode("shelf"));
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_NE(shelf->FindAction(3), nullptr);
+    ExecuteActions(shelf, shelf->FindAction(3)->actions);
+    EXPECT_STREQ(game.PendingScene(), "scene_02") << "the shelf's top edge is a scene walk";
+
+    ASSERT_TRUE(game.SwitchScene(game.PendingScene(), nullptr));
+    Scene* garden = game.LiveScene();
+    EXPECT_EQ(garden->objectCount, 1) << "the crate";
+    auto* gate = dynamic_cast<StandNode*>(garden->FindNode("gate"));
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->hotspotCount, 2);
+    ExecuteActions(gate, gate->FindAction(1)->actions);
+    EXPECT_STREQ(game.PendingScene(), "scene_01");
+    EXPECT_STREQ(game.PendingNode(), "shelf");
+    ExecuteActions(gate, gate->FindAction(2)->actions);
+    EXPECT_TRUE(game.FinishRequested());
+    ASSERT_TRUE(game.SwitchScene("scene_01", "shelf")) << "and back";
+  }
+  ReleaseResourceManager();
+  StopData();
+}
+
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {
   if (!VideoAvailable()) GTEST_SKIP() << "no display";
   StartData("none");
@@ -432,8 +467,8 @@ TEST_F(SampleGame, TheShellRunsTheGameUntilTheWindowIsClosed) {
   EXPECT_EQ(g_game, nullptr);
 }
 
-// The program itself in a virtual X server of its own: Escape for the logos, F2 for a
-// screenshot, then a termination request.
+// The program itself in a virtual X server of its own: Escape for each logo, N for a new game
+// once the main menu has faded in, F2 for a screenshot, then a termination request.
 TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
   if (!OnPath("xvfb-run") || !OnPath("xwininfo") || !OnPath("xdotool")) {
     GTEST_SKIP() << "needs xvfb-run, xwininfo and xdotool";
@@ -449,7 +484,8 @@ TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
       "  i=$((i+1)); [ $i -gt 300 ] && break; sleep 0.1; done; "
       "win=$(xdotool search --name \"^VORN$\" | head -1); "
       "xdotool mousemove --window \"$win\" 400 300; sleep 0.3; "
-      "xdotool key Escape; sleep 0.3; xdotool key F2; i=0; "
+      "for logo in 1 2 3; do xdotool key Escape; sleep 0.5; done; sleep 1.2; "
+      "xdotool key n; sleep 2; xdotool key F2; i=0; "
       "until [ -s shot0000.bmp ]; do i=$((i+1)); [ $i -gt 100 ] && break; sleep 0.1; done; "
       "sleep 0.3; kill -TERM $pid; wait $pid; echo $? > exit.txt'";
   ASSERT_EQ(std::system(script.c_str()), 0);
@@ -577,3 +613,140 @@ TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) 
 }
 
 }  // namespace
+
+// The hall run on the game clock: the music starts two seconds after entry, the desk's
+// hotspot walks to the shelf in a one-second cross-fade and the shelf's walks back.
+TEST_F(SampleGame, TheHallsWalksCrossFadeInASecondAndItsMusicStartsTwoSecondsAfterEntry) {
+  // Drawn on the recording device, which needs no display.
+  platform::RecordingGfx gfx;
+  gfx.config.modes = {platform::GfxDisplayMode{800, 600, 60, platform::kGfxFmtX8R8G8B8}};
+  RenderDx8* renderer = nullptr;
+  ASSERT_TRUE(StartRecordingRenderer(gfx, &renderer, RecordingDisplay()));
+  g_renderer = renderer;
+  SetTimeSource(&time_);
+  StartData("none");
+  CreateResourceManager();
+  const bool sound = CreateSoundManager(nullptr);
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    Scene scene;
+    ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+    ASSERT_TRUE(scene.Start(""));
+    ASSERT_STREQ(scene.GetCurrentNodeName(), "desk");
+    if (sound) {
+      ASSERT_NE(scene.music, nullptr);
+      time_.AdvanceMs(1900);
+      scene.Update();
+      EXPECT_FALSE(scene.music->sound->IsPlaying());
+      time_.AdvanceMs(150);
+      scene.Update();
+      EXPECT_TRUE(scene.music->sound->IsPlaying());
+      scene.StopMusic();
+    }
+    // The signpost's skeleton is sampled once a frame, also in a cross-fade, which draws it
+    // for both nodes.
+    struct BoneCount : BoneController {
+      bool ModifyBone(const char*, Quaternion&) override {
+        ++calls;
+        return false;
+      }
+      int calls = 0;
+    } bones;
+    AnimatedModel* signpost = scene.GetObjectModel("signpost");
+    ASSERT_NE(signpost, nullptr);
+    signpost->SetBoneController(&bones);
+    time_.AdvanceMs(10);
+    scene.Update();
+    const int plainFrame = bones.calls;
+    EXPECT_GT(plainFrame, 0);
+    struct Walk {
+      const char* from;
+      const char* to;
+    };
+    for (const Walk walk : {Walk{"desk", "shelf"}, Walk{"shelf", "desk"}}) {
+      SCOPED_TRACE(walk.from);
+      auto* node = dynamic_cast<StandNode*>(scene.FindNode(walk.from));
+      ASSERT_NE(node, nullptr);
+      if (std::string(walk.from) == "desk") {
+        ExecuteActions(node, node->FindAction(1)->actions);
+      } else {
+        // The shelf's walk_back goes through the game to its live scene, which this one is
+        // not: the scene is asked directly.
+        ASSERT_EQ(node->FindAction(1)->actions.Count(), 1);
+        EXPECT_TRUE(scene.WalkBack());
+      }
+      ASSERT_NE(scene.nextNode, nullptr);
+      int frames = 0;
+      scene.Update();
+      while (scene.nextNode != nullptr && frames < 300) {
+        time_.AdvanceMs(10);
+        bones.calls = 0;
+        scene.Update();
+        if (scene.nextNode != nullptr) {
+          EXPECT_EQ(bones.calls, plainFrame);
+        }
+        ++frames;
+      }
+      EXPECT_NEAR(frames, 101, 1) << "one second of cross-fade";
+      EXPECT_STREQ(scene.GetCurrentNodeName(), walk.to);
+    }
+    signpost->SetBoneController(nullptr);
+  }
+  if (sound) DestroySoundManager();
+  ReleaseResourceManager();
+  StopData();
+  SetTimeSource(nullptr);
+  g_renderer = nullptr;
+  ReleaseRenderer(renderer);
+}
+
+// The hall's start node drawn by the scene: the crate and the signpost, lit, over the black
+// of an empty back picture; the signpost's idle animation moves it from frame to frame.
+TEST_F(SampleGame, TheDeskShowsTheLitModelsOverBlackAndTheSignpostMoves) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  RendererWindow screen;
+  ASSERT_TRUE(screen.Open(DisplayDesc(), RendererWindow::kUnpaced)) << screen.error;
+  g_renderer = screen.renderer;
+  SetTimeSource(&time_);
+  ASSERT_NE(CreateResourceManager(), nullptr);
+  StartData("none");
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    Scene scene;
+    ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+    ASSERT_TRUE(scene.Start(""));
+    auto frame = [&](Bitmap& shot) {
+      screen.renderer->ClearColor(0.0f, 0.0f, 0.0f);
+      screen.renderer->ClearDepth(1.0f);
+      screen.renderer->BeginScene();
+      scene.Update();
+      screen.renderer->EndScene();
+      return screen.renderer->ReadBackBuffer(0, 0, 800, 600, &shot);
+    };
+    Bitmap first, later;
+    ASSERT_TRUE(frame(first));
+    time_.AdvanceMs(700);
+    ASSERT_TRUE(frame(later));
+    int lit = 0, moved = 0;
+    for (int y = 0; y < 600; ++y) {
+      const unsigned char* a = first.Row(y);
+      const unsigned char* b = later.Row(y);
+      for (int x = 0; x < 800 * 3; x += 3) {
+        if (a[x] + a[x + 1] + a[x + 2] > 60) ++lit;
+        if (std::abs(a[x] - b[x]) + std::abs(a[x + 1] - b[x + 1]) > 30) ++moved;
+      }
+    }
+    EXPECT_GT(lit, 5000) << "the models fill part of the view";
+    EXPECT_LT(lit, 800 * 600 / 2) << "over black";
+    EXPECT_EQ(first.Row(2)[6] + first.Row(2)[7] + first.Row(2)[8], 0) << "a corner stays black";
+    EXPECT_GT(moved, 50) << "the signpost's idle animation";
+  }
+  StopData();
+  ReleaseResourceManager();
+  SetTimeSource(nullptr);
+  g_renderer = nullptr;
+}

@@ -25,6 +25,7 @@ class MenuGame : public RecordingGame {
   bool StartBoardGame() override { return RecordingGame::StartBoardGame(), started; }
   bool StartLevel(int index) override { return RecordingGame::StartLevel(index), started; }
   bool LoadGame(const char* path) override { return RecordingGame::LoadGame(path), loaded; }
+  bool SaveGame(const char* path) override { return RecordingGame::SaveGame(path), saved; }
   bool HasParkedScene() override { return parked; }
   int GetLevelCount() override { return levelCount; }
   int GetSavedLevelIndex() override { return savedLevel; }
@@ -38,6 +39,7 @@ class MenuGame : public RecordingGame {
   bool newGame = true;
   bool started = true;
   bool loaded = true;
+  bool saved = true;
   bool parked = true;
   int levelCount = 1;
   int savedLevel = 0;

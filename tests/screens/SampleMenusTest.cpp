@@ -171,21 +171,32 @@ TEST_F(SampleMenus, NewOverAnAutosaveAsksThroughTheBoxAndAStartThatFailsBringsTh
   EXPECT_TRUE(menu->Fade().FadingIn());
 }
 
-TEST_F(SampleMenus, SavingOverAUsedSlotClosesTheBoxAndThenTheSaveScreen) {
+// A game whose saves succeed or fail as the test says, without writing anything.
+class SavingGame : public Game {
+ public:
+  bool SaveGame(const char*) override { return saves; }
+  bool saves = true;
+};
+
+TEST_F(SampleMenus, SavingOverAUsedSlotClosesTheBoxThenTheSaveScreenUnlessTheSaveFailed) {
   // No level is current, so the slots lie straight in Data\Save.
   dir_.Write("Data/Save/vorn_02.sav", "SAV1");
   platform::InvalidatePathCache();
-  Game game;
+  SavingGame game;
   ASSERT_TRUE(game.Init("game.xml"));
-  Menus().PushScreen("save");
-  ASSERT_STREQ(Menus().Current()->Name(), "save");
-  Menus().Current()->GetController()->OnCommand(28, 0);  // slot_2
-  ASSERT_STREQ(Menus().Current()->Name(), "msg_okcancel");
-  input_.typed.push_back(13);
-  Frame(game, 0);
-  ASSERT_NE(Menus().Current(), nullptr);
-  EXPECT_STREQ(Menus().Current()->Name(), "main_menu");
-  EXPECT_EQ(Menus().Depth(), 0);
+  for (const bool saves : {true, false}) {
+    SCOPED_TRACE(saves);
+    game.saves = saves;
+    Menus().PushScreen("save");
+    ASSERT_STREQ(Menus().Current()->Name(), "save");
+    Menus().Current()->GetController()->OnCommand(28, 0);  // slot_2
+    ASSERT_STREQ(Menus().Current()->Name(), "msg_okcancel");
+    input_.typed.push_back(13);
+    Frame(game, 0);
+    ASSERT_NE(Menus().Current(), nullptr);
+    EXPECT_STREQ(Menus().Current()->Name(), saves ? "main_menu" : "save");
+    EXPECT_EQ(Menus().Depth(), saves ? 0 : 1);
+  }
 }
 
 TEST_F(SampleMenus, OptionsChangeAVolumeAndTheSubtitlesAndKeepThemInVornIni) {

@@ -43,7 +43,7 @@ TEST_F(SlotScreens, SlotFilesLieInTheCurrentLevelsFolderAndTheAutosaveBesideThem
   EXPECT_EQ(AutosavePath(), dir_.Path() + "/Data\\Save\\vorn.sav");
 }
 
-TEST_F(SlotScreens, SaveWritesAnEmptySlotAtOnceAndAsksBeforeAUsedOne) {
+TEST_F(SlotScreens, SaveWritesAnEmptySlotAtOnceAsksBeforeAUsedOneAndStaysWhenItFails) {
   SaveController* save = OpenScreen<SaveController>();
   save->OnCommand(kFirstSlotControl + 2, 0);
   EXPECT_EQ(Take(), "SaveGame(" + SaveSlotPath(3) + ") | PopScreen()");
@@ -55,6 +55,14 @@ TEST_F(SlotScreens, SaveWritesAnEmptySlotAtOnceAndAsksBeforeAUsedOne) {
   EXPECT_EQ(Take(), "") << "cancel";
   save->OnMessage(17, 1, reinterpret_cast<const void*>(1));
   EXPECT_EQ(Take(), "SaveGame(" + SaveSlotPath(3) + ") | PopScreen()");
+
+  // A save that fails keeps the screen, asked or not.
+  game_.saved = false;
+  save->OnCommand(kFirstSlotControl + 3, 0);
+  EXPECT_EQ(Take(), "SaveGame(" + SaveSlotPath(4) + ")");
+  save->OnCommand(kFirstSlotControl + 2, 0);
+  save->OnMessage(17, 1, reinterpret_cast<const void*>(1));
+  EXPECT_EQ(Take(), "ShowMessageBox(3,2,1) | SaveGame(" + SaveSlotPath(3) + ")");
 
   save->OnCommand(SlotScreenController::kExit, 0);
   save->OnCommand(kFirstSlotControl, 1);
