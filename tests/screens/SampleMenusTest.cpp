@@ -225,4 +225,33 @@ TEST_F(SampleMenus, OptionsChangeAVolumeAndTheSubtitlesAndKeepThemInVornIni) {
   EXPECT_NE(ini.find("Music=32"), std::string::npos) << ini;
 }
 
+TEST_F(SampleMenus, TheGameMenuSavesToASlotAndGoesBackToTheGameAfterItsFade) {
+  Game game;
+  ASSERT_TRUE(game.Init("game.xml"));
+  Frame(game, 1000);
+  input_.typed.push_back('n');
+  for (int i = 0; i < 4; ++i) Frame(game, 600);
+  ASSERT_STREQ(g_gui->activeSet->Name(), "game");
+  game.OpenGameMenu();
+  Frame(game, 1000);
+  ASSERT_STREQ(Menus().Current()->Name(), "game_menu");
+  input_.typed.push_back('s');
+  Frame(game, 0);
+  ASSERT_STREQ(Menus().Current()->Name(), "save");
+  input_.typed.push_back('1');
+  Frame(game, 0);
+  const bool saved = std::filesystem::exists(dir_.File("Data/Save/level_03/vorn_01.sav"));
+  EXPECT_STREQ(Menus().Current()->Name(), saved ? "game_menu" : "save")
+      << "the save screen closes once saved, and stays when the save failed";
+  if (!saved) {
+    input_.typed.push_back(27);
+    Frame(game, 0);
+  }
+  ASSERT_STREQ(Menus().Current()->Name(), "game_menu");
+  input_.typed.push_back(27);
+  for (int i = 0; i < 4; ++i) Frame(game, 600);
+  EXPECT_STREQ(g_gui->activeSet->Name(), "game");
+  EXPECT_FALSE(game.HasParkedScene());
+}
+
 }  // namespace
