@@ -6,6 +6,7 @@
 #include "core/PackStream.h"
 #include "screens/SaveSlots.h"
 #include "world/GameServices.h"
+#include "world/SaveFiles.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ bool MainMenuController::OnOpen() {
   extraOpen_ = false;
   extraState_ = kStill;
   SetEnabledLook(kPlayOffline, false);
-  SetEnabledLook(kResume, IsSaveFile(AutosavePath()));
+  SetEnabledLook(kResume, IsSaveFile(AutoSavePath()));
   if (Host() != nullptr) {
     Host()->ShowControl(kCetli, false);
     Host()->ShowGroup(kExtraOutGroup, false);
@@ -78,7 +79,7 @@ void MainMenuController::OnCommand(int id, int value) {
   if (value != 0) return;
   switch (id) {
     case kNew:
-      if (IsSaveFile(AutosavePath())) {
+      if (IsSaveFile(AutoSavePath())) {
         if (g_game != nullptr) g_game->ShowMessageBox(0, 2, kNewGameTag);
       } else {
         OnMessage(kMenuAnswer, kAnswerOk, TagPointer(kNewGameTag));

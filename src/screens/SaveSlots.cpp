@@ -1,28 +1,17 @@
 #include "screens/SaveSlots.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "core/DiskFile.h"
 #include "gui/ASlotControl.h"
 #include "gui/ScreenServices.h"
 #include "platform/Paths.h"
 #include "world/GameServices.h"
+#include "world/SaveFiles.h"
 
-namespace {
-
-std::string SaveFolder() { return platform::ProgramFolder() + "Data\\Save"; }
-
-}  // namespace
-
-std::string SaveSlotPath(int slot) {
-  const char* level = g_game != nullptr ? g_game->GetCurrentLevelFolder() : "";
-  char name[16];
-  std::snprintf(name, sizeof(name), "vorn_%02d.sav", slot);
-  return SaveFolder() + "\\" + (level != nullptr ? level : "") + "\\" + name;
+std::string CurrentLevelSlotPath(int slot) {
+  return SaveSlotPath(g_game != nullptr ? g_game->GetCurrentLevelFolder() : "", slot);
 }
-
-std::string AutosavePath() { return SaveFolder() + "\\vorn.sav"; }
 
 bool IsSaveFile(const std::string& path) {
   const std::string host = platform::ToOsPath(path);
@@ -33,14 +22,16 @@ bool IsSaveFile(const std::string& path) {
 
 void FillSaveSlots(ScreenServices& screen) {
   for (int slot = 1; slot <= kSaveSlotCount; ++slot) {
-    SaveSlotHeader header;
-    if (!ReadSaveSlotHeader(SaveSlotPath(slot).c_str(), header)) continue;
-    if (g_game != nullptr) g_game->GetDisplayNames(header.levelFolder, header.scenePath);
+    DiskFile file;
+    SaveHeader header;
+    const std::string path = CurrentLevelSlotPath(slot);
+    if (!file.Open(path.c_str(), kStreamRead) || !ReadSaveHeader(file, header)) continue;
+    if (g_game != nullptr) g_game->GetDisplayNames(header.levelFolder, header.sceneId);
     SlotRecord record;
-    record.lines[0] = header.scenePath;
-    record.lines[1] = header.date;
-    record.lines[2] = header.time;
-    record.picture = &header.thumbnail;
+    record.lines[0] = header.sceneId;
+    record.lines[1] = header.dateText.c_str();
+    record.lines[2] = header.timeText.c_str();
+    record.picture = header.thumbnail.IsEmpty() ? nullptr : &header.thumbnail;
     screen.SendControlMessage(kFirstSlotControl - 1 + slot, 0, 0,
                               reinterpret_cast<intptr_t>(&record));
   }

@@ -34,6 +34,6 @@ void SlotScreenController::OnCommand(int id, int value) {
   }
   const int slot = id - kFirstSlotControl + 1;
   if (slot < 1 || slot > kSaveSlotCount) return;
-  slotPath_ = SaveSlotPath(slot);
+  slotPath_ = CurrentLevelSlotPath(slot);
   OnSlot(IsSaveFile(slotPath_));
 }

@@ -14,14 +14,18 @@
 #include "SampleData.h"
 #include "audio/SoundManager.h"
 #include "core/Config.h"
+#include "core/DiskFile.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
+#include "gui/ASlotControl.h"
 #include "gui/Gui.h"
 #include "gui/Screen.h"
 #include "gui/ScreenManager.h"
 #include "platform/Clock.h"
 #include "screens/MainMenuController.h"
+#include "screens/SaveSlots.h"
 #include "world/Game.h"
+#include "world/SaveFiles.h"
 
 namespace {
 
@@ -252,6 +256,48 @@ TEST_F(SampleMenus, TheGameMenuSavesToASlotAndGoesBackToTheGameAfterItsFade) {
   for (int i = 0; i < 4; ++i) Frame(game, 600);
   EXPECT_STREQ(g_gui->activeSet->Name(), "game");
   EXPECT_FALSE(game.HasParkedScene());
+}
+
+TEST_F(SampleMenus, ASlotShowsItsSavesThumbnailSceneDateAndTime) {
+  Game game;
+  ASSERT_TRUE(game.Init("game.xml"));
+  ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+  Bitmap thumbnail;
+  ASSERT_TRUE(thumbnail.Create(kThumbnailWidth, kThumbnailHeight, 24));
+  for (int y = 0; y < thumbnail.Height(); ++y) {
+    unsigned char* p = thumbnail.Row(y);
+    for (int x = 0; x < thumbnail.Width(); ++x, p += 3) {
+      p[0] = 0x20;  // blue, green, red: a green picture
+      p[1] = 0xC0;
+      p[2] = 0x30;
+    }
+  }
+  std::filesystem::create_directories(dir_.File("Data/Save/level_03"));
+  platform::InvalidatePathCache();
+  {
+    DiskFile file;
+    ASSERT_TRUE(file.Open(CurrentLevelSlotPath(1).c_str(), kStreamCreate));
+    SaveDate date;
+    date.year = 2026;
+    date.month = 3;
+    date.day = 14;
+    date.hour = 9;
+    date.minute = 5;
+    ASSERT_TRUE(WriteSaveHeader(file, "level_03", "scene_01", date, thumbnail));
+  }
+  platform::InvalidatePathCache();
+  Menus().PushScreen("load");
+  Frame(game, 0);
+  auto* slot = dynamic_cast<ASlotControl*>(Menus().Current()->FindControl(27));
+  ASSERT_NE(slot, nullptr);
+  EXPECT_FALSE(slot->Empty());
+  for (int line = 0; line < 3; ++line) EXPECT_GT(slot->Line(line).VertexCount(), 0) << line;
+  EXPECT_TRUE(dynamic_cast<ASlotControl*>(Menus().Current()->FindControl(28))->Empty());
+  // Slot 1 at (70, 110): its thumbnail one pixel up and left of it.
+  const uint32_t green = Pixel(70 + 70, 110 + 50);
+  EXPECT_NEAR(static_cast<int>(green >> 16 & 0xFF), 0x30, 16);
+  EXPECT_NEAR(static_cast<int>(green >> 8 & 0xFF), 0xC0, 16);
+  EXPECT_NEAR(static_cast<int>(green & 0xFF), 0x20, 16);
 }
 
 }  // namespace

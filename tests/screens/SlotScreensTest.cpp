@@ -10,6 +10,7 @@
 #include "screens/LoadController.h"
 #include "screens/SaveController.h"
 #include "screens/SaveSlots.h"
+#include "world/SaveFiles.h"
 
 namespace {
 
@@ -38,15 +39,15 @@ class SlotScreens : public MenuTest {
 };
 
 TEST_F(SlotScreens, SlotFilesLieInTheCurrentLevelsFolderAndTheAutosaveBesideThem) {
-  EXPECT_EQ(SaveSlotPath(3), dir_.Path() + "/" + slot3);
-  EXPECT_EQ(SaveSlotPath(8), dir_.Path() + "/Data\\Save\\level_03\\vorn_08.sav");
-  EXPECT_EQ(AutosavePath(), dir_.Path() + "/Data\\Save\\vorn.sav");
+  EXPECT_EQ(CurrentLevelSlotPath(3), dir_.Path() + "/" + slot3);
+  EXPECT_EQ(CurrentLevelSlotPath(8), dir_.Path() + "/Data\\Save\\level_03\\vorn_08.sav");
+  EXPECT_EQ(AutoSavePath(), dir_.Path() + "/Data\\Save\\vorn.sav");
 }
 
 TEST_F(SlotScreens, SaveWritesAnEmptySlotAtOnceAsksBeforeAUsedOneAndStaysWhenItFails) {
   SaveController* save = OpenScreen<SaveController>();
   save->OnCommand(kFirstSlotControl + 2, 0);
-  EXPECT_EQ(Take(), "SaveGame(" + SaveSlotPath(3) + ") | PopScreen()");
+  EXPECT_EQ(Take(), "SaveGame(" + CurrentLevelSlotPath(3) + ") | PopScreen()");
 
   WriteSave("level_03/vorn_03.sav");
   save->OnCommand(kFirstSlotControl + 2, 0);
@@ -54,15 +55,15 @@ TEST_F(SlotScreens, SaveWritesAnEmptySlotAtOnceAsksBeforeAUsedOneAndStaysWhenItF
   save->OnMessage(17, 2, reinterpret_cast<const void*>(1));
   EXPECT_EQ(Take(), "") << "cancel";
   save->OnMessage(17, 1, reinterpret_cast<const void*>(1));
-  EXPECT_EQ(Take(), "SaveGame(" + SaveSlotPath(3) + ") | PopScreen()");
+  EXPECT_EQ(Take(), "SaveGame(" + CurrentLevelSlotPath(3) + ") | PopScreen()");
 
   // A save that fails keeps the screen, asked or not.
   game_.saved = false;
   save->OnCommand(kFirstSlotControl + 3, 0);
-  EXPECT_EQ(Take(), "SaveGame(" + SaveSlotPath(4) + ")");
+  EXPECT_EQ(Take(), "SaveGame(" + CurrentLevelSlotPath(4) + ")");
   save->OnCommand(kFirstSlotControl + 2, 0);
   save->OnMessage(17, 1, reinterpret_cast<const void*>(1));
-  EXPECT_EQ(Take(), "ShowMessageBox(3,2,1) | SaveGame(" + SaveSlotPath(3) + ")");
+  EXPECT_EQ(Take(), "ShowMessageBox(3,2,1) | SaveGame(" + CurrentLevelSlotPath(3) + ")");
 
   save->OnCommand(SlotScreenController::kExit, 0);
   save->OnCommand(kFirstSlotControl, 1);
@@ -89,7 +90,7 @@ TEST_F(SlotScreens, LoadAsksForAUsedSlotOnlyThenFadesAndLoads) {
   EXPECT_EQ(Take(), "");
   AdvanceMs(16);
   load->DrawOverlay();
-  EXPECT_EQ(Take(), "LoadGame(" + SaveSlotPath(3) + ") | PopScreen()");
+  EXPECT_EQ(Take(), "LoadGame(" + CurrentLevelSlotPath(3) + ") | PopScreen()");
   EXPECT_TRUE(cursors_.IsMouseActive());
 }
 
@@ -113,7 +114,7 @@ TEST_F(SlotScreens, AFailedLoadKeepsTheScreenAndGivesThePointerAndTheVolumesBack
     AdvanceMs(600);
     load->DrawOverlay();
   }
-  EXPECT_EQ(Take(), "ShowMessageBox(4,2,1) | LoadGame(" + SaveSlotPath(5) + ")");
+  EXPECT_EQ(Take(), "ShowMessageBox(4,2,1) | LoadGame(" + CurrentLevelSlotPath(5) + ")");
   EXPECT_FALSE(load->Fade().FadingOut());
   EXPECT_TRUE(cursors_.IsMouseActive());
   EXPECT_EQ(music->sound->Volume(), music->volume);
