@@ -300,4 +300,88 @@ TEST_F(SampleMenus, ASlotShowsItsSavesThumbnailSceneDateAndTime) {
   EXPECT_NEAR(static_cast<int>(green & 0xFF), 0x20, 16);
 }
 
+// From options to a reload, with keys where the sample has them: options (a volume, subtitles
+// off), a new game, a walk and a level variable set, save to slot 1, out to the main menu and
+// quit; then a second start resumes, and the game menu's load of slot 1 brings back the scene,
+// the node and the variable. VORN.ini holds the options.
+TEST_F(SampleMenus, OptionsNewGameSaveQuitResumeAndLoadBringBackTheSavedPlace) {
+  if (!CreateSoundManager(nullptr)) {
+    DestroySoundManager();
+    GTEST_SKIP() << "no sound device";
+  }
+  auto frames = [&](Game& game, int count) {
+    for (int i = 0; i < count; ++i) Frame(game, 100);
+  };
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    frames(game, 11);
+    input_.typed.push_back('o');
+    Frame(game, 0);
+    ASSERT_STREQ(Menus().Current()->Name(), "options");
+    Click(game, 436, 145);  // the music's third step
+    Click(game, 500, 235);  // subtitles off
+    input_.typed.push_back(13);
+    Frame(game, 0);
+    input_.typed.push_back('n');
+    frames(game, 15);
+    ASSERT_TRUE(game.IsCurrentNode("scene_01", nullptr));
+    ASSERT_TRUE(game.WalkToNode("shelf", nullptr));
+    frames(game, 30);
+    ASSERT_TRUE(game.IsCurrentNode("scene_01", "shelf"));
+    ASSERT_NE(game.SetVariable("hall.lamp", 1), nullptr);
+    game.OpenGameMenu();
+    frames(game, 11);
+    input_.typed.push_back('s');
+    Frame(game, 0);
+    input_.typed.push_back('1');
+    frames(game, 2);
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("Data/Save/level_03/vorn_01.sav")));
+    ASSERT_STREQ(Menus().Current()->Name(), "game_menu");
+    input_.typed.push_back('x');
+    frames(game, 15);
+    ASSERT_STREQ(g_gui->activeSet->Name(), "menus");
+    ASSERT_STREQ(Menus().Current()->Name(), "main_menu");
+    input_.typed.push_back('q');
+    bool running = true;
+    for (int i = 0; i < 30 && running; ++i) {
+      time_.AdvanceMs(100);
+      window_.renderer->BeginScene();
+      running = game.Update();
+      window_.renderer->EndScene();
+    }
+    EXPECT_FALSE(running) << "quit";
+  }
+  DestroySoundManager();
+  const std::string ini = dir_.Read("VORN.ini");
+  EXPECT_NE(ini.find("Subtitle=none"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Music=32"), std::string::npos) << ini;
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("Data/Save/vorn.sav"))) << "left to the menu";
+
+  Game game;
+  ASSERT_TRUE(game.Init("game.xml"));
+  frames(game, 11);
+  input_.typed.push_back('c');
+  frames(game, 15);
+  ASSERT_STREQ(g_gui->activeSet->Name(), "game") << "resumed";
+  // Away from what slot 1 holds, so that its load has something to bring back.
+  ASSERT_TRUE(game.WalkToNode("desk", nullptr));
+  frames(game, 30);
+  ASSERT_TRUE(game.IsCurrentNode("scene_01", "desk"));
+  game.SetVariable("hall.lamp", 0);
+  game.OpenGameMenu();
+  frames(game, 11);
+  input_.typed.push_back('l');
+  Frame(game, 0);
+  ASSERT_STREQ(Menus().Current()->Name(), "load");
+  input_.typed.push_back('1');
+  Frame(game, 0);
+  ASSERT_STREQ(Menus().Current()->Name(), "msg_okcancel");
+  input_.typed.push_back(13);
+  frames(game, 25);
+  EXPECT_STREQ(g_gui->activeSet->Name(), "game");
+  EXPECT_TRUE(game.IsCurrentNode("scene_01", "shelf"));
+  EXPECT_EQ(game.GetVariable("hall.lamp"), 1);
+}
+
 }  // namespace
