@@ -115,6 +115,16 @@ class SampleMenus : public ProgramFolderTest {
     input_.down = false;
     Frame(game, 0);
   }
+  // From the main menu: O, the music's third step, subtitles off, Enter.
+  void ChangeMusicAndSubtitlesInTheOptions(Game& game) {
+    input_.typed.push_back('o');
+    Frame(game, 0);
+    ASSERT_STREQ(Menus().Current()->Name(), "options");
+    Click(game, 436, 145);
+    Click(game, 500, 235);
+    input_.typed.push_back(13);
+    Frame(game, 0);
+  }
   ScreenManager& Menus() { return *g_gui->activeSet; }
 
   RendererWindow window_;
@@ -212,13 +222,7 @@ TEST_F(SampleMenus, OptionsChangeAVolumeAndTheSubtitlesAndKeepThemInVornIni) {
     Game game;
     ASSERT_TRUE(game.Init("game.xml"));
     Frame(game, 1000);
-    input_.typed.push_back('o');
-    Frame(game, 0);
-    ASSERT_STREQ(Menus().Current()->Name(), "options");
-    Click(game, 436, 145);  // the music's third step
-    Click(game, 500, 235);  // subtitles off
-    input_.typed.push_back(13);
-    Frame(game, 0);
+    ChangeMusicAndSubtitlesInTheOptions(game);
     EXPECT_STREQ(Menus().Current()->Name(), "main_menu");
     EXPECT_EQ(g_SoundManager->CategoryVolume(kSoundMusic), 32);
     EXPECT_STREQ(g_config->subtitle, "none");
@@ -316,13 +320,7 @@ TEST_F(SampleMenus, OptionsNewGameSaveQuitResumeAndLoadBringBackTheSavedPlace) {
     Game game;
     ASSERT_TRUE(game.Init("game.xml"));
     frames(game, 11);
-    input_.typed.push_back('o');
-    Frame(game, 0);
-    ASSERT_STREQ(Menus().Current()->Name(), "options");
-    Click(game, 436, 145);  // the music's third step
-    Click(game, 500, 235);  // subtitles off
-    input_.typed.push_back(13);
-    Frame(game, 0);
+    ChangeMusicAndSubtitlesInTheOptions(game);
     input_.typed.push_back('n');
     frames(game, 15);
     ASSERT_TRUE(game.IsCurrentNode("scene_01", nullptr));
