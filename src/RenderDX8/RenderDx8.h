@@ -234,6 +234,8 @@ class RenderDx8 : public RefObject, public ResourceList {
   // first successful SetDisplay.
   platform::GfxDevice* device() const { return device_; }
   platform::GfxAdapter* adapter() const { return adapter_; }
+  // The window Init was given.
+  platform::WindowHandle* window() const { return window_; }
   platform::GfxFormat backBufferFormat() const { return backBufferFormat_; }
   int displayBits() const { return displayBits_; }
   int displayWidth() const { return displayWidth_; }

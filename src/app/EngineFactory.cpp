@@ -57,11 +57,8 @@ bool EngineFactory::CreateGame(const char* gameFile) {
   InstallGameScreens();
   InstallCursorManager();
   game_ = new Game;
-  if (!game_->Init(gameFile)) return false;
-  // Until the main menu starts games itself, the program goes straight into a new one; one
-  // whose start scene does not load leaves the main menu showing.
-  game_->NewGame();
-  return true;
+  // The game opens at the main menu, which starts games itself.
+  return game_->Init(gameFile);
 }
 
 bool EngineFactory::HasGame() { return game_ != nullptr; }

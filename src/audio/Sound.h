@@ -52,6 +52,8 @@ class Sound : public EngineObject {
   virtual void PlayFrom(float) {}
 
   int Voice() const { return voice_; }
+  // The volume last set, played or not.
+  int Volume() const { return volume_; }
   VoiceData* Data() const { return data_; }
 
  protected:

@@ -87,6 +87,23 @@ void GetWindowClientSize(WindowHandle* window, int* width, int* height) {
   if (height != nullptr) *height = h;
 }
 
+void RaiseWindowForFullScreen(WindowHandle* window) {
+  if (window == nullptr) return;
+  SDL_SetWindowAlwaysOnTop(window->sdl, SDL_TRUE);
+  SDL_ShowWindow(window->sdl);
+  SDL_RaiseWindow(window->sdl);
+}
+
+void PlaceWindowCentred(WindowHandle* window, int clientWidth, int clientHeight) {
+  if (window == nullptr) return;
+  SDL_SetWindowFullscreen(window->sdl, 0);
+  SDL_SetWindowAlwaysOnTop(window->sdl, SDL_FALSE);
+  SDL_SetWindowBordered(window->sdl, SDL_TRUE);
+  SDL_SetWindowSize(window->sdl, clientWidth, clientHeight);
+  SDL_SetWindowPosition(window->sdl, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  SDL_ShowWindow(window->sdl);
+}
+
 bool VideoAvailable() {
   if (!StartVideo()) return false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

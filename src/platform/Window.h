@@ -22,6 +22,12 @@ WindowHandle* CreateGameWindow(const WindowDesc& desc);
 void DestroyGameWindow(WindowHandle* window);
 void GetWindowClientSize(WindowHandle* window, int* width, int* height);
 
+// Before a full-screen mode is set on it: the window shown, above every other window.
+void RaiseWindowForFullScreen(WindowHandle* window);
+// Back from full screen: a framed window of that client size, centred on the screen, no longer
+// kept above the others.
+void PlaceWindowCentred(WindowHandle* window, int clientWidth, int clientHeight);
+
 // Whether a video display can be opened at all (false on a machine without X server).
 bool VideoAvailable();
 

@@ -14,6 +14,7 @@
 #include "RenderDX8/RendererGlobal.h"
 #include "RecordingRenderer.h"
 #include "RendererWindow.h"
+#include "SampleData.h"
 #include "TestNode.h"
 #include "app/Application.h"
 #include "app/GameWindow.h"
@@ -74,21 +75,7 @@ class SampleGame : public ProgramFolderTest {
 
   // The shell's data start-up: the file system with the system package and the one of the
   // language, the languages and the episode.
-  void StartData(const char* subtitle) {
-    g_config = new Config;
-    g_FileSystem = CreateFileSystem("Data");
-    g_FileSystem->Mount("System\\system.kfl");
-    g_config->LoadLanguages();
-    std::snprintf(g_config->subtitle, sizeof(g_config->subtitle), "%s", subtitle);
-    if (IsPackageLanguage(g_config->ContentLanguage())) {
-      g_FileSystem->Mount(
-          (std::string("System\\system_") + g_config->ContentLanguage() + ".kfl").c_str());
-    }
-    g_episodeInfo = new EpisodeInfo;
-    g_episodeInfo->Init();
-    InstallScreenControllers();
-    InstallGameScreens();
-  }
+  void StartData(const char* subtitle) { StartSampleData(subtitle); }
   // The data with the game clock on a manual time source, for the level's script timers.
   void StartDataOnManualClock() {
     SetTimeSource(&time_);
@@ -100,14 +87,7 @@ class SampleGame : public ProgramFolderTest {
     DestroyGameClock();
     SetTimeSource(nullptr);
   }
-  void StopData() {
-    delete g_episodeInfo;
-    g_episodeInfo = nullptr;
-    delete g_FileSystem;
-    g_FileSystem = nullptr;
-    delete g_config;
-    g_config = nullptr;
-  }
+  void StopData() { StopSampleData(); }
 
   ManualTimeSource time_;
 };
@@ -332,28 +312,35 @@ TEST_F(SampleGame, TheHallsEntryCountsTheVisitAndItsGlobalReminderRunsHalfAMinut
   StopDataOnManualClock();
 }
 
-TEST_F(SampleGame, TheFirstFrameShowsTheTitlePictureOfTheMainMenu) {
+TEST_F(SampleGame, TheMainMenuFadesInFromBlackToItsTitlePictureInOneSecond) {
   if (!VideoAvailable()) GTEST_SKIP() << "no display";
   RendererWindow screen;
   ASSERT_TRUE(screen.Open(DisplayDesc(), RendererWindow::kUnpaced)) << screen.error;
   g_renderer = screen.renderer;
   ASSERT_NE(CreateResourceManager(), nullptr);
+  SetTimeSource(&time_);
   StartData("none");
   {
     Game game;
     ASSERT_TRUE(game.Init("game.xml"));
-    screen.renderer->BeginScene();
-    screen.renderer->ClearColor(0.0f, 0.0f, 1.0f);
-    EXPECT_TRUE(game.Update());
-    screen.renderer->EndScene();
-    // The sun of the title picture at (600, 380).
-    GfxColor sun = 0;
-    ASSERT_EQ(screen.renderer->device()->ReadBackBuffer(600, 380, 1, 1, &sun), kGfxOk);
-    EXPECT_NEAR(static_cast<int>(sun >> 16 & 0xFF), 0xf8, 12);
-    EXPECT_NEAR(static_cast<int>(sun >> 8 & 0xFF), 0xe0, 12);
-    EXPECT_NEAR(static_cast<int>(sun & 0xFF), 0xa0, 12);
+    // The sun of the title picture at (600, 380): black in the first frame, whole after a second.
+    for (const int ms : {0, 1000}) {
+      SCOPED_TRACE(ms);
+      time_.AdvanceMs(ms);
+      screen.renderer->BeginScene();
+      screen.renderer->ClearColor(0.0f, 0.0f, 1.0f);
+      EXPECT_TRUE(game.Update());
+      screen.renderer->EndScene();
+      GfxColor sun = 0;
+      ASSERT_EQ(screen.renderer->device()->ReadBackBuffer(600, 380, 1, 1, &sun), kGfxOk);
+      const int scale = ms == 0 ? 0 : 1;
+      EXPECT_NEAR(static_cast<int>(sun >> 16 & 0xFF), scale * 0xf8, 12);
+      EXPECT_NEAR(static_cast<int>(sun >> 8 & 0xFF), scale * 0xe0, 12);
+      EXPECT_NEAR(static_cast<int>(sun & 0xFF), scale * 0xa0, 12);
+    }
   }
   StopData();
+  SetTimeSource(nullptr);
   ReleaseResourceManager();
   g_renderer = nullptr;
 }
@@ -502,8 +489,9 @@ TEST_F(SampleGame, TheShellRunsTheGameUntilTheWindowIsClosed) {
   EXPECT_EQ(g_game, nullptr);
 }
 
-// The program itself in a virtual X server of its own: Escape for the logos, F2 for a
-// screenshot of the desk it has gone into, then a termination request.
+// The program itself in a virtual X server of its own: Escape for each logo, N for a new game
+// once the main menu has faded in, F2 for a screenshot of the desk it has gone into, then a
+// termination request.
 TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
   if (!OnPath("xvfb-run") || !OnPath("xwininfo") || !OnPath("xdotool")) {
     GTEST_SKIP() << "needs xvfb-run, xwininfo and xdotool";
@@ -519,7 +507,8 @@ TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
       "  i=$((i+1)); [ $i -gt 300 ] && break; sleep 0.1; done; "
       "win=$(xdotool search --name \"^VORN$\" | head -1); "
       "xdotool mousemove --window \"$win\" 400 300; sleep 0.3; "
-      "xdotool key Escape; sleep 0.3; xdotool key F2; i=0; "
+      "for logo in 1 2 3; do xdotool key Escape; sleep 0.5; done; sleep 1.2; "
+      "xdotool key n; sleep 2; xdotool key F2; i=0; "
       "until [ -s shot0000.bmp ]; do i=$((i+1)); [ $i -gt 100 ] && break; sleep 0.1; done; "
       "sleep 0.3; kill -TERM $pid; wait $pid; echo $? > exit.txt'";
   ASSERT_EQ(std::system(script.c_str()), 0);
