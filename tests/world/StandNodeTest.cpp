@@ -17,6 +17,7 @@
 #include "core/InputDevice.h"
 #include "world/MissingPiece.h"
 #include "world/NodeFactory.h"
+#include "world/PanoNode.h"
 #include "world/Scene.h"
 #include "world/StandNode.h"
 
@@ -106,9 +107,11 @@ TEST_F(StandNodeTest, TheFactoryMakesTheKindTheTypeNames) {
   EXPECT_STREQ(plain->folder, ".\\");
   delete plain;
 
+  Node* pano = CreateNode("p", "sc\\pano.xml");
+  EXPECT_NE(dynamic_cast<PanoNode*>(pano), nullptr);
+  EXPECT_TRUE(pano != nullptr && pano->isPanorama);
+  delete pano;
   // The kinds not built yet make no node.
-  EXPECT_EQ(CreateNode("p", "sc\\pano.xml"), nullptr);
-  EXPECT_TRUE(MissingPieceReached("panorama nodes"));
   EXPECT_EQ(CreateNode("b", "sc\\box.xml"), nullptr);
   EXPECT_TRUE(MissingPieceReached("puzzle nodes"));
   for (const char* path : {"sc\\odd.xml", "sc\\none.xml", "sc\\broken.xml", "sc\\gone.xml"}) {
