@@ -45,6 +45,7 @@
 #include "world/ScriptPieces.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
+#include "world/PanoNode.h"
 #include "world/StandNode.h"
 
 namespace {
@@ -354,7 +355,7 @@ TEST_F(SampleGame, TheFirstFrameShowsTheTitlePictureOfTheMainMenu) {
   g_renderer = nullptr;
 }
 
-TEST_F(SampleGame, TheHallLoadsWithItsStandNodesObjectsAndSounds) {
+TEST_F(SampleGame, TheHallLoadsWithItsPanoramaStandNodesObjectsAndSounds) {
   StartData("none");
   CreateResourceManager();
   {
@@ -363,15 +364,26 @@ TEST_F(SampleGame, TheHallLoadsWithItsStandNodesObjectsAndSounds) {
     ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
     Scene scene;
     ASSERT_TRUE(scene.Load("level_03\\scene_01"));
-    ASSERT_EQ(scene.nodeCount, 2);
-    EXPECT_STREQ(scene.nodes[0]->name, "desk");
-    EXPECT_STREQ(scene.nodes[1]->name, "shelf");
-    EXPECT_STREQ(scene.startNode, "desk");
+    ASSERT_EQ(scene.nodeCount, 3);
+    EXPECT_STREQ(scene.nodes[0]->name, "hall");
+    EXPECT_STREQ(scene.nodes[1]->name, "desk");
+    EXPECT_STREQ(scene.nodes[2]->name, "shelf");
+    EXPECT_STREQ(scene.startNode, "hall");
+    auto* hall = dynamic_cast<PanoNode*>(scene.FindNode("hall"));
+    ASSERT_NE(hall, nullptr);
+    ASSERT_EQ(hall->hotspotCount, 2) << "the door and the lamp";
+    ASSERT_TRUE(hall->Enter()) << "the level's hall panorama is found from the node's folder";
+    EXPECT_EQ(hall->panorama.NodeCount(), 3);
+    EXPECT_TRUE(hall->panorama.Node(hall->panorama.FindNode("door"))->IsShown())
+        << "the entry shows the door";
+    hall->Unload();
     auto* desk = dynamic_cast<StandNode*>(scene.FindNode("desk"));
     ASSERT_NE(desk, nullptr);
-    ASSERT_EQ(desk->hotspotCount, 1);
-    ASSERT_NE(desk->FindAction(desk->hotspots[0].id), nullptr);
-    EXPECT_EQ(desk->FindAction(1)->actions.Count(), 1);
+    ASSERT_EQ(desk->hotspotCount, 2);
+    for (int i = 0; i < desk->hotspotCount; ++i) {
+      ASSERT_NE(desk->FindAction(desk->hotspots[i].id), nullptr);
+      EXPECT_EQ(desk->FindAction(desk->hotspots[i].id)->actions.Count(), 1);
+    }
     EXPECT_NE(dynamic_cast<StandNode*>(scene.FindNode("shelf")), nullptr);
     ASSERT_EQ(scene.objectCount, 2) << "the crate and the signpost models load";
     EXPECT_STREQ(scene.objects[0].name, "crate");
