@@ -1,0 +1,136 @@
+// The panorama node drawn on the GL back end and read back at a few pixels: the face where its
+// view angles point, the floor when it looks down, an overlay shown by a script's layer
+// command, and a front layer drawn over a scene object. Skipped where no display can be opened.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "../graphics/GlResourceTest.h"
+#include "../graphics/ModelTestKit.h"
+#include "../graphics/PanoramaTestKit.h"
+#include "graphics/Material.h"
+#include "world/PanoNode.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Red, green, blue of the six faces and of the door.
+const int kColours[6][3] = {{200, 40, 40}, {40, 170, 60},  {40, 80, 200},
+                            {200, 170, 30}, {40, 170, 180}, {170, 60, 170}};
+const int kDoor[3] = {110, 70, 30};
+
+KpnPanorama ColouredHall() {
+  KpnPanorama file;
+  KpnNode cube;
+  cube.name = "hall";
+  for (int f = 0; f < 6; ++f)
+    cube.faces[f] = FaceOf(SolidKim(768, 768, kColours[f][2], kColours[f][1], kColours[f][0]));
+  file.nodes.push_back(cube);
+  file.nodes.push_back(
+      OverlayNode("door", 0, FaceOf(SolidKim(200, 300, kDoor[2], kDoor[1], kDoor[0]), 284, 234)));
+  return file;
+}
+
+class GlPanoNode : public GlResourceTest {
+ protected:
+  void SetUp() override {
+    GlResourceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    renderer_->BeginScene();
+    TextStream stream(WriteKpn(ColouredHall()));
+    ASSERT_TRUE(node_.panorama.LoadFromStream(stream));
+  }
+  void TearDown() override {
+    model_.reset();
+    library_.reset();
+    node_.Unload();
+    GlResourceTest::TearDown();
+  }
+  void Draw(float pitch, float yaw) {
+    node_.SetViewAngles({pitch, yaw, 0});
+    renderer_->ClearColor(0.0f, 0.0f, 0.0f);
+    renderer_->ClearDepth(1.0f);
+    node_.Render();
+  }
+  bool Face(int x, int y, int face) {
+    return Near(Screen(x, y), kColours[face][0], kColours[face][1], kColours[face][2], 12);
+  }
+
+  PanoNode node_;
+  std::unique_ptr<Model> model_;
+  std::unique_ptr<MaterialLibrary> library_;
+};
+
+TEST_F(GlPanoNode, TheCentreShowsTheFaceTheViewAnglesPointAt) {
+  const struct {
+    float yaw;
+    int face;
+  } views[] = {{0, 0}, {kPi / 2, 3}, {kPi, 2}, {-kPi / 2, 1}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.yaw);
+    Draw(0, view.yaw);
+    EXPECT_TRUE(Face(400, 300, view.face));
+  }
+  // Looking down as far as the pitch goes: the floor fills the lower screen, the north face
+  // still the upper.
+  Draw(PanoNode::kMaxPitch, 0);
+  EXPECT_TRUE(Face(400, 480, 5));
+  EXPECT_TRUE(Face(400, 120, 0));
+}
+
+TEST_F(GlPanoNode, AnOverlayShowsInItsRectangleOnceTheLayerIsShown) {
+  Draw(0, 0);
+  EXPECT_TRUE(Face(400, 300, 0)) << "the door is hidden at first";
+  node_.SetLayerVisible("door", true);
+  Draw(0, 0);
+  EXPECT_TRUE(Near(Screen(400, 300), kDoor[0], kDoor[1], kDoor[2], 12));
+  EXPECT_TRUE(Near(Screen(290, 200), kDoor[0], kDoor[1], kDoor[2], 12));
+  EXPECT_TRUE(Face(250, 300, 0)) << "beside the door";
+  EXPECT_TRUE(Face(400, 85, 0)) << "above it";
+}
+
+TEST_F(GlPanoNode, AFrontLayerIsDrawnOverTheSceneObjects) {
+  // A green quad standing in front of the scene camera, across the middle of the screen.
+  KmsModel source;
+  source.meshes.push_back(QuadKmsMesh("box", -2, -2, 2, 2, 3, 0));
+  source.materials = {"green"};
+  model_ = std::make_unique<Model>();
+  ASSERT_TRUE(ReadModel(*model_, source));
+  library_ = std::make_unique<MaterialLibrary>();
+  TextStream materials("<m><material name='green'><color rgba='0,1,0,1'/></material></m>");
+  ASSERT_TRUE(library_->LoadFromStream(materials, ""));
+  model_->BindMaterials(*library_);
+  const auto drawObject = [&] {
+    const Camera& camera = node_.cameras.sceneCamera;
+    Matrix4 view;
+    MatrixInverse(camera.world, view);
+    renderer_->SetTransform(kTransformProjection, camera.projection);
+    renderer_->SetTransform(kTransformView, view);
+    renderer_->SetTransform(kTransformWorld, Matrix4());
+    renderer_->SetRenderState(kStateDepthTest, 1);
+    renderer_->SetRenderState(kStateDepthWrite, 1);
+    model_->Draw();
+  };
+
+  TextStream file("<node><front_layers><front_layer name='Door'/></front_layers></node>");
+  TiXmlDocument document;
+  ASSERT_TRUE(LoadXmlDocument(file, document));
+  ASSERT_TRUE(node_.Load(XmlDocumentRoot(document)));
+  Draw(0, 0);
+  drawObject();
+  EXPECT_TRUE(Near(Screen(400, 300), 0, 255, 0, 12)) << "the object over the cube";
+  node_.RenderOverlay();
+  EXPECT_TRUE(Near(Screen(400, 300), kDoor[0], kDoor[1], kDoor[2], 12))
+      << "the front layer over the object";
+  EXPECT_TRUE(Near(Screen(200, 300), 0, 255, 0, 12)) << "the object beside the layer";
+
+  node_.SetFrontLayersEnabled(false);
+  Draw(0, 0);
+  drawObject();
+  node_.RenderOverlay();
+  EXPECT_TRUE(Near(Screen(400, 300), 0, 255, 0, 12));
+}
+
+}  // namespace
