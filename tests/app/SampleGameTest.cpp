@@ -12,6 +12,7 @@
 #include "AppTestKit.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RendererWindow.h"
+#include "PointerInput.h"
 #include "TestNode.h"
 #include "app/Application.h"
 #include "app/GameWindow.h"
@@ -379,10 +380,10 @@ TEST_F(SampleGame, TheHallLoadsWithItsPanoramaStandNodesObjectsAndSounds) {
     hall->Unload();
     auto* desk = dynamic_cast<StandNode*>(scene.FindNode("desk"));
     ASSERT_NE(desk, nullptr);
-    ASSERT_EQ(desk->hotspotCount, 2);
+    ASSERT_EQ(desk->hotspotCount, 3);
     for (int i = 0; i < desk->hotspotCount; ++i) {
       ASSERT_NE(desk->FindAction(desk->hotspots[i].id), nullptr);
-      EXPECT_EQ(desk->FindAction(desk->hotspots[i].id)->actions.Count(), 1);
+      EXPECT_GT(desk->FindAction(desk->hotspots[i].id)->actions.Count(), 0);
     }
     EXPECT_NE(dynamic_cast<StandNode*>(scene.FindNode("shelf")), nullptr);
     ASSERT_EQ(scene.objectCount, 2) << "the crate and the signpost models load";
@@ -394,6 +395,51 @@ TEST_F(SampleGame, TheHallLoadsWithItsPanoramaStandNodesObjectsAndSounds) {
     EXPECT_EQ(game.GetVariable("hall.visits"), 1) << "the entry script counts the visit";
     EXPECT_GT(scene.functions.Count(), 0);
   }
+  ReleaseResourceManager();
+  StopData();
+}
+
+TEST_F(SampleGame, TheKeyTakenAtTheDeskOpensTheBoxOnTheShelfIntoTheGem) {
+  StartData("none");
+  CreateResourceManager();
+  PointerInput pointer;
+  g_inputDevice = &pointer;
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    Scene scene;
+    ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+    auto* desk = dynamic_cast<StandNode*>(scene.FindNode("desk"));
+    auto* shelf = dynamic_cast<StandNode*>(scene.FindNode("shelf"));
+    ASSERT_TRUE(desk != nullptr && shelf != nullptr);
+    ASSERT_NE(g_inventory, nullptr);
+    Inventory& items = *g_inventory;
+    const int boxSlot = 0;
+    ASSERT_EQ(items.Slot(boxSlot), items.FindItem("box")->id);
+    // A press and release of the left button at (x, y), one update each.
+    const auto click = [&](StandNode& node, int x, int y) {
+      pointer.x = x;
+      pointer.y = y;
+      pointer.down = true;
+      node.Update();
+      pointer.down = false;
+      node.Update();
+    };
+    click(*desk, 190, 500);
+    ASSERT_NE(HeldItemName(), nullptr) << "the key is taken into the hand";
+    EXPECT_STREQ(HeldItemName(), "key");
+    EXPECT_EQ(g_inventory->Held()->cur.image != nullptr, true) << "its picture loaded";
+    click(*desk, 190, 500);
+    EXPECT_STREQ(HeldItemName(), "key") << "the key is there only once";
+    click(*shelf, 300, 300);
+    EXPECT_STREQ(HeldItemName(), "key") << "nothing happens away from the box";
+    click(*shelf, 620, 120);
+    EXPECT_EQ(HeldItemName(), nullptr) << "the key is used up";
+    EXPECT_EQ(items.Slot(boxSlot), items.FindItem("gem")->id) << "the gem in the box's slot";
+    EXPECT_EQ(game.GetVariable("shelf.box.open"), 1);
+  }
+  g_inputDevice = nullptr;
   ReleaseResourceManager();
   StopData();
 }
