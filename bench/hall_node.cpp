@@ -7,7 +7,6 @@
 // measured in the same run. Goal: a frame takes at most twice the floor's time.
 // Reads the built Data beside the program's folder (build/test/Data).
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -79,18 +78,9 @@ int main() {
       hall->RenderOverlay();
     };
     for (int i = 0; i < kSteps; ++i) sweep(i);  // warm up: every texture touched once
-    // Alternating rounds, so load from elsewhere on the machine hits both alike; the best of each.
     double floorFps = 0.0, hallFps = 0.0;
-    for (int round = 0; round < 3; ++round) {
-      floorFps = std::fmax(floorFps, TimedFramesPerSecond(renderer, 1.5, floor));
-      hallFps = std::fmax(hallFps, TimedFramesPerSecond(renderer, 1.5, sweep));
-    }
-    std::printf("clear + present (baseline):   %8.1f frames/s  (%.2f ms a frame)\n", floorFps,
-                1000.0 / floorFps);
-    std::printf("hall node 72-step yaw sweep:  %8.1f frames/s  (%.2f ms a frame)\n", hallFps,
-                1000.0 / hallFps);
-    std::printf("frame time ratio to baseline: %6.2f  (goal: at most 2.00, %s)\n",
-                floorFps / hallFps, floorFps / hallFps <= 2.0 ? "met" : "not met");
+    BestAlternatingRates(renderer, 3, 1.5, floor, sweep, floorFps, hallFps);
+    PrintRatioToFloor("hall node 72-step yaw sweep:", floorFps, hallFps);
     hall->Unload();
     delete node;
   }

@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "../tools/kpnpack/KpnWriter.h"
+#include "FuzzCheck.h"
 #include "FuzzTempFolder.h"
 #include "PointerInput.h"
 #include "core/FileSystem.h"
@@ -19,16 +19,6 @@
 #include "world/PanoNode.h"
 
 namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) std::abort();
-}
 
 // Node 0 with two faces and the overlays "door" and "lamp", whose pictures are no pictures:
 // the node's own work is fuzzed, not the picture readers.

@@ -1,7 +1,6 @@
 #include "world/PanoNode.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,7 +9,6 @@
 #include "core/Config.h"
 #include "core/CopyCut.h"
 #include "core/InputDevice.h"
-#include "core/PackStream.h"
 #include "graphics/AnimatedImage.h"
 #include "graphics/PanoramaFace.h"
 #include "platform/AsciiCase.h"
@@ -187,17 +185,7 @@ bool PanoNode::ReadHotspot(XmlElement element, PanoHotspot& spot) {
 }
 
 void PanoNode::ReadActions(XmlElement element) {
-  const int count = CountChildren(element);
-  if (count == 0) return;
-  // Actions own their lists, so a second actions element replaces the first.
-  delete[] actions;
-  actions = new NodeAction[count];
-  actionCount = 0;
-  for (XmlElement child = element.FirstChild("action"); child; child = child.Next("action")) {
-    NodeAction& action = actions[actionCount++];
-    ReadIntAttribute(child, "id", action.id);
-    ParseActionList(action.actions, child);
-  }
+  ReadNodeActions(element, actions, actionCount);
 }
 
 void PanoNode::ReadFrontLayers(XmlElement element) {
@@ -214,16 +202,8 @@ void PanoNode::ReadFrontLayers(XmlElement element) {
 }
 
 void PanoNode::ReadHints(XmlElement element) {
-  char file[kFolderSize] = {};
-  ReadStringAttribute(element, "file", file);
-  const char* language = g_config != nullptr ? g_config->ContentLanguage() : "none";
-  char path[kFolderSize * 2 + 16] = {};
-  snprintf(path, sizeof(path), "%s%s_%s.xml", folder, file, language);
-  PackStream stream;
   TiXmlDocument document;
-  if (!stream.Open(path, kStreamRead) || !LoadXmlDocument(stream, document)) return;
-  const XmlElement root = XmlDocumentRoot(document);
-  if (!root) return;
+  const XmlElement root = OpenHintsFile(folder, element, document);
   for (XmlElement child = root.FirstChild("hotspot"); child; child = child.Next("hotspot")) {
     int id = 0;
     ReadIntAttribute(child, "id", id);
@@ -508,15 +488,11 @@ void PanoNode::SetHotspotCursor(int id, int cursorKind) {
 }
 
 void PanoNode::DisableHotspots(int firstId, int lastId) {
-  for (int i = 0; i < hotspotCount; ++i) {
-    if (firstId <= hotspots[i].id && hotspots[i].id <= lastId) hotspots[i].enabled = false;
-  }
+  EnableHotspotRange(hotspots, hotspotCount, firstId, lastId, false);
 }
 
 void PanoNode::EnableHotspots(int firstId, int lastId) {
-  for (int i = 0; i < hotspotCount; ++i) {
-    if (firstId <= hotspots[i].id && hotspots[i].id <= lastId) hotspots[i].enabled = true;
-  }
+  EnableHotspotRange(hotspots, hotspotCount, firstId, lastId, true);
 }
 
 bool PanoNode::IsHotspotHovered() { return objectUnderCursor == nullptr && hovered != nullptr; }
@@ -551,9 +527,4 @@ PanoHotspot* PanoNode::FindHotspot(int id) {
   return nullptr;
 }
 
-NodeAction* PanoNode::FindAction(int id) {
-  for (int i = 0; i < actionCount; ++i) {
-    if (actions[i].id == id) return &actions[i];
-  }
-  return nullptr;
-}
+NodeAction* PanoNode::FindAction(int id) { return FindNodeAction(actions, actionCount, id); }

@@ -16,22 +16,8 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// Red, green, blue of the six faces and of the door.
-const int kColours[6][3] = {{200, 40, 40}, {40, 170, 60},  {40, 80, 200},
-                            {200, 170, 30}, {40, 170, 180}, {170, 60, 170}};
-const int kDoor[3] = {110, 70, 30};
-
-KpnPanorama ColouredHall() {
-  KpnPanorama file;
-  KpnNode cube;
-  cube.name = "hall";
-  for (int f = 0; f < 6; ++f)
-    cube.faces[f] = FaceOf(SolidKim(768, 768, kColours[f][2], kColours[f][1], kColours[f][0]));
-  file.nodes.push_back(cube);
-  file.nodes.push_back(
-      OverlayNode("door", 0, FaceOf(SolidKim(200, 300, kDoor[2], kDoor[1], kDoor[0]), 284, 234)));
-  return file;
-}
+const auto& kColours = kCubeColours;
+const auto& kDoor = kDoorColour;
 
 class GlPanoNode : public GlResourceTest {
  protected:
@@ -39,7 +25,7 @@ class GlPanoNode : public GlResourceTest {
     GlResourceTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     renderer_->BeginScene();
-    TextStream stream(WriteKpn(ColouredHall()));
+    TextStream stream(WriteKpn(ColouredCube()));
     ASSERT_TRUE(node_.panorama.LoadFromStream(stream));
   }
   void TearDown() override {

@@ -11,6 +11,7 @@
 #include "../graphics/PanoramaTestKit.h"
 #include "DragCursors.h"
 #include "MemoryStream.h"
+#include "PickScene.h"
 #include "PointerInput.h"
 #include "RecordingRenderer.h"
 #include "ScriptRecording.h"
@@ -30,16 +31,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr float kQuarter = kPi / 2;
-
-// A scene whose pick finds the object it is told to.
-class PickScene : public Scene {
- public:
-  bool PickObjectAtCursor(ObjectRecord*& out) override {
-    out = picked;
-    return picked != nullptr;
-  }
-  ObjectRecord* picked = nullptr;
-};
 
 class PanoNodeTest : public GameFolderTest {
  protected:
@@ -272,7 +263,8 @@ TEST_F(PanoNodeTest, ThePanoramaTurnTurnsHotspotsReadAfterItUnlessHProtSaysFalse
     ASSERT_TRUE(node.Enter());
     // The north picture has turned with the panorama; a turned hotspot stands over it.
     const Box& picture = node.panorama.Node(0)->Face(0)->Bounds();
-    const Vector3 middle{(picture.min.x + picture.max.x) / 2, 0, (picture.min.z + picture.max.z) / 2};
+    const Vector3 middle{(picture.min.x + picture.max.x) / 2, 0,
+                         (picture.min.z + picture.max.z) / 2};
     EXPECT_NEAR(std::fabs(middle.x), 4.95f, 1e-3f) << "the picture stands east or west";
     const float toward = std::atan2(middle.x, middle.z);
     EXPECT_EQ(HoveredAt(node, 0, toward), c.turned ? 1 : 0);
@@ -327,7 +319,8 @@ TEST_F(PanoNodeTest, LoadReadsTheNodeFile) {
   EXPECT_EQ(node_.GetEffectCamera(), &node_.cameras.cubeCamera);
   EXPECT_EQ(node_.GetPanorama(), &node_.panorama);
   EXPECT_NEAR(node_.cameras.sceneCamera.world[13], 2, 1e-6f);
-  EXPECT_NEAR(node_.cameras.cubeCamera.world[13], 0, 1e-6f) << "the cube camera stays at the centre";
+  EXPECT_NEAR(node_.cameras.cubeCamera.world[13], 0, 1e-6f)
+      << "the cube camera stays at the centre";
   EXPECT_FLOAT_EQ(node_.cameras.sceneCamera.fieldOfView, PanoNode::kFieldOfView);
   node_.SetFov(0.1f);
   EXPECT_FLOAT_EQ(node_.cameras.sceneCamera.fieldOfView, PanoNode::kFieldOfView - 0.1f);
@@ -467,7 +460,8 @@ TEST_F(PanoHeldItem, AnObjectThatTakesNoItemLeavesThePointerAndClickToTheHotspot
            " <actions><action id='1'><use_test item='key'><cmd name='set_var' var='door' "
            "val='2'/></use_test></action></actions>"
            " <functions>"
-           "  <function name='CombineWithObject(lamp, key)'><cmd name='set_var' var='lamp' val='1'/></function>"
+           "  <function name='CombineWithObject(lamp, key)'>"
+           "   <cmd name='set_var' var='lamp' val='1'/></function>"
            " </functions></node>");
   PickScene scene;
   ObjectRecord crate, lamp;
@@ -497,13 +491,7 @@ KpnPanorama HallFile() {
   KpnPanorama file;
   file.nodes.push_back(CubeNode("hall", EmptyKim(768, 768)));
   file.nodes.push_back(OverlayNode("door", 0, FaceOf(EmptyKim(200, 300), 284, 234)));
-  KanAnimation animation;
-  animation.width = 16;
-  animation.height = 8;
-  animation.fps = 10;
-  animation.loop = true;
-  animation.frames = {SolidKim(16, 8, 0, 0, 255), SolidKim(16, 8, 0, 255, 0)};
-  file.nodes.push_back(OverlayNode("lamp", 2, FaceOf(WriteKan(animation), 320, 120, true)));
+  file.nodes.push_back(OverlayNode("lamp", 2, FaceOf(TwoFrameKan(), 320, 120, true)));
   return file;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "PickScene.h"
 #include "PointerInput.h"
 #include "../graphics/ModelTestKit.h"
 #include "TextStream.h"
@@ -31,16 +32,6 @@ class ProbeNode : public StandNode {
   void LoadExtra(XmlElement element) override { extras.push_back(element.Name()); }
   std::vector<std::pair<int, int>> clicks;
   std::vector<std::string> extras;
-};
-
-// A scene whose pick finds the object it is told to.
-class PickScene : public Scene {
- public:
-  bool PickObjectAtCursor(ObjectRecord*& out) override {
-    out = picked;
-    return picked != nullptr;
-  }
-  ObjectRecord* picked = nullptr;
 };
 
 const char* const kHotspots =
