@@ -64,4 +64,6 @@ void GameScreens::Update() { gui_->Update(); }
 
 void GameScreens::DrawCursor() { gui_->DrawCursor(); }
 
+bool GameScreens::IsMouseOverGui() { return gui_->IsMouseOverGui(); }
+
 void InstallGameScreens() { g_gameGuiMaker = MakeGameScreens; }

@@ -31,6 +31,7 @@ class GameScreens : public GameGui {
   void Begin2D() override;
   void Update() override;
   void DrawCursor() override;
+  bool IsMouseOverGui() override;
 
   Gui* Root() const { return gui_; }
   ScreenManager* Set(GameScreenSet set) const { return set == kMenuSet ? menu_ : game_; }

@@ -1,7 +1,7 @@
 // Seam: the screens of stand nodes. The GUI is reached only through the game's screen sets; a
 // node's own screen, made from its layers element and reporting to the node, has no way in
 // yet. Such a screen never loads, so every call below but the first gets null and does
-// nothing, and no pointer is ever over a node's GUI.
+// nothing.
 
 #include "world/MissingPiece.h"
 #include "world/StandNode.h"
@@ -42,8 +42,3 @@ void ScreenKey(Screen* /*screen*/, int /*key*/) {}
 void UpdateScreen(Screen* /*screen*/) {}
 
 void GuiBegin2D() { ReportMissingPiece(kPiece); }
-
-bool GuiIsMouseOverGui() {
-  ReportMissingPiece(kPiece);
-  return false;
-}

@@ -172,6 +172,9 @@ void ScreenChar(Screen* screen, int code);
 void ScreenKey(Screen* screen, int key);
 void UpdateScreen(Screen* screen);
 void GuiBegin2D();
+
+// Whether the pointer is over a control of the game's interface (GameGui.cpp); false while the
+// game has none.
 bool GuiIsMouseOverGui();
 
 // The held item's drag image, highlighted or plain (LevelItems.cpp).

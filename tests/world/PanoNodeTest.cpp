@@ -21,6 +21,7 @@
 #include "graphics/AnimatedImage.h"
 #include "graphics/ResourceManager.h"
 #include "platform/Clock.h"
+#include "world/Game.h"
 #include "world/Inventory.h"
 #include "world/NodeFactory.h"
 #include "world/PanoNode.h"
@@ -144,6 +145,31 @@ TEST_F(PanoNodeTest, TheViewTurnsBySpeedFromThePressPointAndPitchStaysInItsLimit
   const Vector3 still = node_.GetViewAngles();
   Frame(500, 0, false, 1000);
   EXPECT_EQ(node_.GetViewAngles().y, still.y) << "nothing turns after the release";
+}
+
+TEST_F(PanoNodeTest, APressOverTheInterfaceStartsNoDrag) {
+  LoadInto(node_, kNorthDoor);
+  {
+    Game game;  // its interface answers whether the pointer is over it
+    ASSERT_TRUE(game.Init("game.xml"));
+    g_game = &game_;
+    RecordingGameGui::PointerOverGui() = true;
+    Frame(400, 300, true);
+    Frame(500, 300, true, 1000);
+    EXPECT_FALSE(node_.dragging);
+    EXPECT_EQ(node_.GetViewAngles().y, 0.0f);
+    Calls();
+    Frame(400, 300, false);
+    EXPECT_EQ(Calls(), CallLog{"SetHotspotHint(null)"}) << "and no click";
+    // Off the interface, the same press drags and clicks.
+    RecordingGameGui::PointerOverGui() = false;
+    Frame(400, 300, true);
+    EXPECT_TRUE(node_.dragging);
+    Calls();
+    Frame(400, 300, false);
+    EXPECT_EQ(Calls().front(), "SetVariable(door,1)");
+  }
+  g_game = &game_;
 }
 
 TEST_F(PanoNodeTest, FramesWithoutAnUpdateEndTheDragInsteadOfTurningByTheGap) {
