@@ -2,6 +2,7 @@
 
 #include "core/MemoryManager.h"
 #include "gui/ButtonControl.h"
+#include "gui/ScrollControl.h"
 
 ContainerControl::ContainerControl(int x, int y, int width, int height, int id,
                                    Controller* controller)
@@ -121,5 +122,19 @@ bool ContainerControl::CreateSystemButton(int x, int y, int id, const char* imag
   button->LoadStateImage(ButtonControl::kDown, imageFile != nullptr ? imageFile : "", folder_);
   if (AddChild(button)) return true;
   delete button;
+  return false;
+}
+
+bool ContainerControl::CreateScrollChild(int id, XmlElement element) {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  ReadInt2Attribute(element, "pos", x, y);
+  ReadInt2Attribute(element, "size", w, h);
+  ScrollControl* scroll = new ScrollControl(left + x, top + y, w, h, id, this);
+  scroll->Load(element, folder_);
+  if (AddChild(scroll)) return true;
+  delete scroll;
   return false;
 }

@@ -43,6 +43,9 @@ class ContainerControl : public Control, public Controller {
   // A button child at (left + x, top + y), the container its controller, with the file as its
   // "down" image and that image's size.
   bool CreateSystemButton(int x, int y, int id, const char* imageFile);
+  // A scroll bar child at its element's "pos" (relative to the container) with its "size",
+  // the container its controller, loaded from the element in the container's folder.
+  bool CreateScrollChild(int id, XmlElement element);
 
   // Takes ownership; the array grows by ten entries when full.
   bool AddChild(Control* child);

@@ -59,3 +59,8 @@ Font* FontManager::GetFont(int index) {
   if (index < 0 || index >= count_) return nullptr;
   return &fonts_[index];
 }
+
+Font* LoadedFont(int index) {
+  Font* font = g_fontManager != nullptr ? g_fontManager->GetFont(index) : nullptr;
+  return font != nullptr && font->EnsureLoaded() ? font : nullptr;
+}

@@ -34,3 +34,6 @@ class FontManager : public EngineObject {
 
 // The GUI's fonts from Gui::LoadFonts until the GUI goes.
 extern FontManager* g_fontManager;
+
+// The font of the GUI's list at that index, loaded; null when there is none or it does not load.
+Font* LoadedFont(int index);

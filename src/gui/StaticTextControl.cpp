@@ -16,11 +16,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 0.017453292f;
 
-Font* FontAt(int index) {
-  Font* font = g_fontManager != nullptr ? g_fontManager->GetFont(index) : nullptr;
-  return font != nullptr && font->EnsureLoaded() ? font : nullptr;
-}
-
 // The bytes the character at `text` takes: a listed sequence or one byte.
 int CharLength(const Font& font, const char* text) {
   if (font.IsThreeByteGlyph(text)) return 3;
@@ -137,7 +132,7 @@ void StaticTextControl::OnClick() {
 }
 
 int StaticTextControl::LineHeight() {
-  Font* font = FontAt(font_);
+  Font* font = LoadedFont(font_);
   return font != nullptr ? font->GlyphForByte(' ').height : 0;
 }
 
@@ -146,7 +141,7 @@ void StaticTextControl::Layout() {
   firstLine_ = 0;
   lineCount_ = 0;
   for (TextMesh& line : lines_) line.SetFont(font_);
-  Font* font = FontAt(font_);
+  Font* font = LoadedFont(font_);
   const int length = static_cast<int>(std::strlen(text_));
   const int textWidth = font != nullptr ? font->TextWidth(text_) : 0;
   if (textWidth <= width) {
@@ -204,7 +199,7 @@ void StaticTextControl::PlaceLine(const char* start, int length, int y) {
   if (lineCount_ >= kMaxLines) return;
   TextMesh& mesh = lines_[lineCount_++];
   const std::string line(start, static_cast<size_t>(length));
-  Font* font = FontAt(font_);
+  Font* font = LoadedFont(font_);
   const int w = font != nullptr ? font->TextWidth(line.c_str()) : 0;
   int x = left;
   if (align_ == kRight) x = left + width - w;

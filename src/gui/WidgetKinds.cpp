@@ -4,13 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "gui/AInvSlotControl.h"
+#include "gui/ARangeControl.h"
+#include "gui/AScrollControl.h"
+#include "gui/ASelectControl.h"
+#include "gui/ASlot2Control.h"
+#include "gui/ASlotControl.h"
 #include "gui/ButtonControl.h"
 #include "gui/CheckBoxControl.h"
 #include "gui/EditControl.h"
+#include "gui/ListBoxControl.h"
 #include "gui/PlaneControl.h"
 #include "gui/ScrollControl.h"
 #include "gui/StaticControl.h"
 #include "gui/StaticTextControl.h"
+#include "gui/TextBoxControl.h"
 
 namespace {
 
@@ -26,13 +34,14 @@ const WidgetKind kKinds[] = {
     {"statictext", MakeStaticTextControl},
     {"plane", MakePlaneControl},
     {"edit", MakeEditControl},       {"scroll", MakeScrollControl},
-    {"listbox", nullptr},    {"textbox", nullptr},  {"checkbox", MakeCheckBoxControl},
-    {"ascroll", nullptr},    {"aslot", nullptr},    {"aslot2", nullptr},
-    {"ainvslot", nullptr},   {"adialogue", nullptr}, {"apin", nullptr},
+    {"listbox", MakeListBoxControl}, {"textbox", MakeTextBoxControl},
+    {"checkbox", MakeCheckBoxControl},
+    {"ascroll", MakeAScrollControl}, {"aslot", MakeASlotControl}, {"aslot2", MakeASlot2Control},
+    {"ainvslot", MakeAInvSlotControl}, {"adialogue", nullptr}, {"apin", nullptr},
     {"atrans", nullptr},     {"awriter", nullptr},  {"aedit", nullptr},
     {"abook", nullptr},      {"aobjview", nullptr}, {"astatic", nullptr},
     {"aboardlist", nullptr}, {"atoplist", nullptr}, {"aclock", nullptr},
-    {"arange", nullptr},     {"aselect", nullptr},
+    {"arange", MakeARangeControl}, {"aselect", MakeASelectControl},
 };
 
 struct RegisteredKind {
