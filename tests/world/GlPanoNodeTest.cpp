@@ -1,15 +1,21 @@
 // The panorama node drawn on the GL back end and read back at a few pixels: the face where its
 // view angles point, the floor when it looks down, an overlay shown by a script's layer
-// command, and a front layer drawn over a scene object. Skipped where no display can be opened.
+// command, a front layer drawn over a scene object, and the sample's hall with its door and
+// lamp. Skipped where no display can be opened (and the hall where the sample Data was not
+// built).
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "../graphics/GlResourceTest.h"
 #include "../graphics/ModelTestKit.h"
 #include "../graphics/PanoramaTestKit.h"
 #include "graphics/Material.h"
+#include "ScriptRecording.h"
+#include "world/NodeFactory.h"
 #include "world/PanoNode.h"
 
 namespace {
@@ -117,6 +123,54 @@ TEST_F(GlPanoNode, AFrontLayerIsDrawnOverTheSceneObjects) {
   drawObject();
   node_.RenderOverlay();
   EXPECT_TRUE(Near(Screen(400, 300), 0, 255, 0, 12));
+}
+
+// The sample's hall node as the build makes it, clicked by id as the scene's hotspot click
+// would: the door shown on entry, the lamp lit by its hotspot.
+class GlSampleHallNode : public GlResourceTest {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(data_ + "/level_03/level_03.kfl"))
+      GTEST_SKIP() << "the sample Data was not built";
+    GlResourceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    renderer_->BeginScene();
+  }
+  const std::string data_ = std::string(VORN_TEST_BINARY_DIR) + "/Data";
+};
+
+TEST_F(GlSampleHallNode, TheEntryShowsTheDoorAndTheLampHotspotLightsTheLamp) {
+  DataFolder folder(data_);
+  ASSERT_TRUE(g_FileSystem->Mount("level_03\\level_03.kfl"));
+  CallLog log;
+  RecordingGame game(log);
+  Node* node = CreateNode("hall", "level_03\\scene_01\\hall.xml");
+  auto* hall = dynamic_cast<PanoNode*>(node);
+  ASSERT_NE(hall, nullptr);
+  ASSERT_TRUE(hall->Enter());
+  const auto look = [&](float pitch, float yaw) {
+    hall->SetViewAngles({pitch, yaw, 0});
+    renderer_->ClearColor(0.0f, 0.0f, 0.0f);
+    hall->Render();
+  };
+  look(0, 0);
+  EXPECT_TRUE(Near(Screen(400, 300), 0x6a, 0x40, 0x20, 12)) << "the door";
+  // The lamp's bright core lies 27.5 degrees above the horizon on the south face.
+  look(-0.48f, kPi);
+  EXPECT_TRUE(Near(Screen(400, 300), 0x30, 0x50, 0xb0, 12)) << "the south wall, no lamp yet";
+  hall->PickHotspot(400, 300);
+  ASSERT_NE(hall->hovered, nullptr);
+  EXPECT_EQ(hall->hovered->id, 2) << "the lamp's hotspot";
+  log.clear();
+  hall->ClickHotspot(2);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "SetVariable(hall.lamp,1)");
+  const int lamp = hall->panorama.FindNode("lamp");
+  EXPECT_TRUE(hall->IsLayerAnimating(lamp));
+  look(-0.48f, kPi);
+  EXPECT_TRUE(Near(Screen(400, 300), 0xff, 0xfb, 0xe8, 16)) << "the lamp is lit";
+  hall->Unload();
+  delete node;
 }
 
 }  // namespace
