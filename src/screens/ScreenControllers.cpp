@@ -1,5 +1,8 @@
 #include "screens/ScreenControllers.h"
 
 #include "gui/ControllerFactory.h"
+#include "screens/AdventureController.h"
 
-void InstallScreenControllers() {}
+void InstallScreenControllers() {
+  SetControllerMaker("adventure", MakeAdventureController);
+}

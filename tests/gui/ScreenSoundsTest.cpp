@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SilentPcm.h"
 #include "TempDir.h"
 #include "audio/NullAudioDriver.h"
 #include "audio/PcmSource.h"
@@ -24,34 +25,12 @@ namespace {
 
 const std::string kFolder = "System\\Screens\\Sounds\\";
 
-// A tenth of a second of 16-bit stereo silence at 44100 Hz.
-class Silence : public PcmSource {
- public:
-  int SampleRate() override { return 44100; }
-  bool IsStereo() override { return true; }
-  int Length() override { return 4410 * 4; }
-  int Position() override { return position_; }
-  int Read(void* buffer, int count) override {
-    const int n = std::max(0, std::min(count, Length() - position_));
-    std::fill_n(static_cast<char*>(buffer), n, 0);
-    position_ += n;
-    return n;
-  }
-  int Seek(int position) override {
-    position_ = std::clamp(position, 0, Length());
-    return position_;
-  }
-
- private:
-  int position_ = 0;
-};
-
 // Every name it is asked for is noted; the names in `files` open, the others are missing.
 class NamedSounds : public PcmSourceOpener {
  public:
   PcmSource* OpenFile(const char* name, bool) override {
     opened.push_back(name);
-    return std::count(files.begin(), files.end(), name) > 0 ? new Silence : nullptr;
+    return std::count(files.begin(), files.end(), name) > 0 ? new SilentPcm : nullptr;
   }
   PcmSource* OpenStream(Stream*) override { return nullptr; }
 
