@@ -62,33 +62,36 @@ inline __m128 Reversed(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1,
 
 // PlainDct<32> with each value computed by the plain loop's very operations. The outer two
 // halvings and their merges run four values a lane-set; the four 8-point transforms they lead
-// to run side by side, one per lane, after a transposition.
+// to run side by side, one per lane, after a transposition. Every step keeps its values in
+// registers (the loops unrolled, so that the arrays are registers): through memory, each step's
+// loads would wait on the stores of the one before.
 
-// The sums and scaled differences of mirrored inputs, the first step of PlainDct<N>.
+// The sums and scaled differences of mirrored inputs, the first step of PlainDct<N>, on the
+// N / 4 registers of `in`.
 template <int N>
-inline void Split(const float* in, float* sums, float* diffs, const float* cosines) {
+inline void Split(const __m128* in, __m128* sums, __m128* diffs, const float* cosines) {
   constexpr int H = N / 2;
-  for (int k = 0; k < H; k += 4) {
-    const __m128 a = _mm_loadu_ps(in + k), b = Reversed(_mm_loadu_ps(in + N - 4 - k));
-    _mm_storeu_ps(sums + k, _mm_add_ps(a, b));
-    _mm_storeu_ps(diffs + k, _mm_mul_ps(_mm_sub_ps(a, b), _mm_loadu_ps(cosines + H + k)));
+  #pragma GCC unroll 8
+  for (int k = 0; k < H / 4; ++k) {
+    const __m128 a = in[k], b = Reversed(in[N / 4 - 1 - k]);
+    sums[k] = _mm_add_ps(a, b);
+    diffs[k] = _mm_mul_ps(_mm_sub_ps(a, b), _mm_loadu_ps(cosines + H + 4 * k));
   }
 }
 
 // The last step of PlainDct<N>: even outputs, and odd ones summed with their neighbour.
 template <int N>
-inline void Merge(const float* even, const float* odd, float* out) {
+inline void Merge(const __m128* even, const __m128* odd, __m128* out) {
   constexpr int H = N / 2;
-  for (int r = 0; r < H; r += 4) {
-    const __m128 e = _mm_loadu_ps(even + r);
-    const __m128 o = _mm_loadu_ps(odd + r);
-    // odd[r + 1 ...]: shuffled in registers, since a load across two fresh stores stalls.
+  #pragma GCC unroll 8
+  for (int r = 0; r < H / 4; ++r) {
+    const __m128 o = odd[r];
     // The last odd output has no neighbour: -0 added leaves every value as it is.
-    const __m128 next = r + 4 < H ? _mm_loadu_ps(odd + r + 4) : _mm_set1_ps(-0.0f);
+    const __m128 next = r + 1 < H / 4 ? odd[r + 1] : _mm_set1_ps(-0.0f);
     const __m128 t = _mm_move_ss(o, next);
     const __m128 o2 = _mm_add_ps(o, _mm_shuffle_ps(t, t, _MM_SHUFFLE(0, 3, 2, 1)));
-    _mm_storeu_ps(out + 2 * r, _mm_unpacklo_ps(e, o2));
-    _mm_storeu_ps(out + 2 * r + 4, _mm_unpackhi_ps(e, o2));
+    out[2 * r] = _mm_unpacklo_ps(even[r], o2);
+    out[2 * r + 1] = _mm_unpackhi_ps(even[r], o2);
   }
 }
 
@@ -108,12 +111,14 @@ inline void Dct4Lanes(const __m128* v, __m128* out, const float* cosines) {
 // PlainDct<8> on each lane.
 inline void Dct8Lanes(const __m128* x, __m128* y, const float* cosines) {
   __m128 sums[4], diffs[4], even[4], odd[4];
+  #pragma GCC unroll 8
   for (int k = 0; k < 4; ++k) {
     sums[k] = _mm_add_ps(x[k], x[7 - k]);
     diffs[k] = _mm_mul_ps(_mm_sub_ps(x[k], x[7 - k]), _mm_set1_ps(cosines[4 + k]));
   }
   Dct4Lanes(sums, even, cosines);
   Dct4Lanes(diffs, odd, cosines);
+  #pragma GCC unroll 8
   for (int r = 0; r < 3; ++r) {
     y[2 * r] = even[r];
     y[2 * r + 1] = _mm_add_ps(odd[r], odd[r + 1]);
@@ -123,16 +128,19 @@ inline void Dct8Lanes(const __m128* x, __m128* y, const float* cosines) {
 }
 
 void Sse2Dct32(const float* in, float* out, const float* cosines) {
-  float sums32[16], diffs32[16];
-  Split<32>(in, sums32, diffs32, cosines);
-  // The inputs of the four 8-point transforms, one a row.
-  float rows[4][8];
+  __m128 input[8];
+  #pragma GCC unroll 8
+  for (int k = 0; k < 8; ++k) input[k] = _mm_loadu_ps(in + 4 * k);
+  __m128 sums32[4], diffs32[4];
+  Split<32>(input, sums32, diffs32, cosines);
+  // The inputs of the four 8-point transforms, one a row of two registers.
+  __m128 rows[4][2];
   Split<16>(sums32, rows[0], rows[1], cosines);
   Split<16>(diffs32, rows[2], rows[3], cosines);
   __m128 x[8];
+  #pragma GCC unroll 8
   for (int half = 0; half < 2; ++half) {
-    __m128 r0 = _mm_loadu_ps(rows[0] + 4 * half), r1 = _mm_loadu_ps(rows[1] + 4 * half);
-    __m128 r2 = _mm_loadu_ps(rows[2] + 4 * half), r3 = _mm_loadu_ps(rows[3] + 4 * half);
+    __m128 r0 = rows[0][half], r1 = rows[1][half], r2 = rows[2][half], r3 = rows[3][half];
     _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
     x[4 * half] = r0;
     x[4 * half + 1] = r1;
@@ -141,18 +149,21 @@ void Sse2Dct32(const float* in, float* out, const float* cosines) {
   }
   __m128 y[8];
   Dct8Lanes(x, y, cosines);
+  #pragma GCC unroll 8
   for (int half = 0; half < 2; ++half) {
     __m128 r0 = y[4 * half], r1 = y[4 * half + 1], r2 = y[4 * half + 2], r3 = y[4 * half + 3];
     _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-    _mm_storeu_ps(rows[0] + 4 * half, r0);
-    _mm_storeu_ps(rows[1] + 4 * half, r1);
-    _mm_storeu_ps(rows[2] + 4 * half, r2);
-    _mm_storeu_ps(rows[3] + 4 * half, r3);
+    rows[0][half] = r0;
+    rows[1][half] = r1;
+    rows[2][half] = r2;
+    rows[3][half] = r3;
   }
-  float even32[16], odd32[16];
+  __m128 even32[4], odd32[4], result[8];
   Merge<16>(rows[0], rows[1], even32);
   Merge<16>(rows[2], rows[3], odd32);
-  Merge<32>(even32, odd32, out);
+  Merge<32>(even32, odd32, result);
+  #pragma GCC unroll 8
+  for (int k = 0; k < 8; ++k) _mm_storeu_ps(out + 4 * k, result[k]);
 }
 
 // Layer III, in the compilers' four-float vectors, which map onto SSE2 registers.

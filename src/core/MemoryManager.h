@@ -1,6 +1,7 @@
 #pragma once
 // The engine's allocator: size classes of up to 32768 bytes carved from 64-KB chunks, larger
-// blocks straight from the system, and a directory by address so that Free needs no size.
+// blocks from the system (a few freed ones kept for reuse), and a directory by address so that
+// Free needs no size.
 //
 // Engine objects (anything derived from EngineObject) and the containers allocate here. The
 // global operator new stays the C++ run time's, because SDL, the GL driver and the standard
@@ -22,8 +23,8 @@ class MemoryManager {
   // As Alloc, but 16-byte aligned: objects are served from the next class whose element size
   // is a multiple of 16.
   static void* AllocObject(size_t size);
-  // Gives the emptied chunks kept for reuse back to the system, at the end of the run; blocks
-  // still in use stay valid and the allocator goes on working.
+  // Gives the emptied chunks and freed large blocks kept for reuse back to the system, at the
+  // end of the run; blocks still in use stay valid and the allocator goes on working.
   static void Shutdown();
 };
 

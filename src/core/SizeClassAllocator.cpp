@@ -88,7 +88,8 @@ SizeClassAllocator::SizeClassAllocator(SystemMemory& system, int spareRegions)
       pageSize_(system.PageSize()),
       spareLimit_(spareRegions < 0                    ? 0
                   : spareRegions > kMostSpareRegions ? kMostSpareRegions
-                                                     : spareRegions) {
+                                                     : spareRegions),
+      spareLargeLimit_(static_cast<size_t>(spareLimit_) * kRegionBytes) {
   for (int i = 0; i < kClassCount; ++i) {
     classes_[i].elementSize = static_cast<uint32_t>(ElementSize(i));
   }
@@ -200,6 +201,49 @@ void SizeClassAllocator::KeepSpare(char* base, size_t committed) {
 void SizeClassAllocator::GiveSpares() {
   for (int i = 0; i < spareCount_; ++i) system_.Give(spares_[i].base, spares_[i].committed);
   spareCount_ = 0;
+  for (int i = 0; i < spareLargeCount_; ++i)
+    system_.Give(spareLarge_[i].base, spareLarge_[i].committed);
+  spareLargeCount_ = 0;
+  spareLargeBytes_ = 0;
+}
+
+SizeClassAllocator::Spare SizeClassAllocator::TakeSpareLarge(size_t committed) {
+  for (int i = spareLargeCount_ - 1; i >= 0; --i) {
+    if (spareLarge_[i].committed != committed) continue;
+    const Spare spare = spareLarge_[i];
+    for (int j = i + 1; j < spareLargeCount_; ++j) spareLarge_[j - 1] = spareLarge_[j];
+    --spareLargeCount_;
+    spareLargeBytes_ -= committed;
+    return spare;
+  }
+  return Spare{};
+}
+
+void SizeClassAllocator::KeepSpareLarge(char* base, size_t committed) {
+  if (committed > spareLargeLimit_) {
+    system_.Give(base, committed);
+    return;
+  }
+  int drop = 0;
+  size_t bytes = spareLargeBytes_;
+  while (spareLargeCount_ - drop >= kSpareLargeBlocks || bytes + committed > spareLargeLimit_) {
+    bytes -= spareLarge_[drop].committed;
+    system_.Give(spareLarge_[drop].base, spareLarge_[drop].committed);
+    ++drop;
+  }
+  for (int j = drop; j < spareLargeCount_; ++j) spareLarge_[j - drop] = spareLarge_[j];
+  spareLargeCount_ -= drop;
+  spareLarge_[spareLargeCount_++] = {base, committed};
+  spareLargeBytes_ = bytes + committed;
+}
+
+SizeClassAllocator::Region* SizeClassAllocator::ReuseSpare(const Spare& spare) {
+  // A spare's directory table stays while it is kept, so its record is there.
+  Region* region = FindRegion(reinterpret_cast<uintptr_t>(spare.base));
+  *region = Region{};
+  region->committed = spare.committed;
+  region->base = spare.base;
+  return region;
 }
 
 SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
@@ -208,12 +252,9 @@ SizeClassAllocator::Region* SizeClassAllocator::NewChunk(SizeClass& sizeClass) {
   const size_t committed = RoundUp(bytes, pageSize_);
   Region* region = nullptr;
   if (const Spare spare = TakeSpare(committed); spare.base != nullptr) {
-    // A spare's directory table stays, so its record is there. The chunk keeps the spare's
-    // committed size, which may be more than it needs: that is what goes back to the system.
-    region = FindRegion(reinterpret_cast<uintptr_t>(spare.base));
-    *region = Region{};
-    region->committed = spare.committed;
-    region->base = spare.base;
+    // The chunk keeps the spare's committed size, which may be more than it needs: that is
+    // what goes back to the system.
+    region = ReuseSpare(spare);
   } else {
     region = TakeSystemBlock(committed);
   }
@@ -240,7 +281,13 @@ void* SizeClassAllocator::Alloc(size_t size) {
   std::lock_guard<std::mutex> hold(lock_);
   if (size > kLargestSmall) {
     if (size > SIZE_MAX - pageSize_) return nullptr;
-    Region* region = TakeSystemBlock(RoundUp(size, pageSize_));
+    const size_t committed = RoundUp(size, pageSize_);
+    Region* region = nullptr;
+    if (const Spare spare = TakeSpareLarge(committed); spare.base != nullptr) {
+      region = ReuseSpare(spare);
+    } else {
+      region = TakeSystemBlock(committed);
+    }
     if (region == nullptr) return nullptr;
     region->bytes = size;
     region->owner = &largeBlock_;
@@ -286,8 +333,10 @@ void SizeClassAllocator::Free(void* block) {
   Region* region = FindRegion(reinterpret_cast<uintptr_t>(block));
   assert(region != nullptr && region->base != nullptr && "block not from this allocator");
   if (region->owner == &largeBlock_) {
-    system_.Give(region->base, region->committed);
+    char* base = region->base;
+    const size_t committed = region->committed;
     *region = Region{};
+    KeepSpareLarge(base, committed);
     return;
   }
   SizeClass& sizeClass = *region->owner;
@@ -325,6 +374,16 @@ void SizeClassAllocator::Shutdown() {
 int SizeClassAllocator::SpareCount() const {
   std::lock_guard<std::mutex> hold(lock_);
   return spareCount_;
+}
+
+int SizeClassAllocator::SpareLargeCount() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return spareLargeCount_;
+}
+
+size_t SizeClassAllocator::SpareLargeBytes() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return spareLargeBytes_;
 }
 
 size_t SizeClassAllocator::ChunkCount() const {

@@ -13,8 +13,10 @@
 // spare is made from it before the system is asked: handing every emptied chunk
 // straight back costs an unmap, a map and a page fault per page the next time, which on a heap
 // whose chunks fill and empty all the time is most of its work. Past the bound, and at
-// Shutdown, emptied regions go back to the system. Large blocks are always mapped and unmapped
-// directly.
+// Shutdown, emptied regions go back to the system. Freed large blocks are kept the same way, up
+// to as many bytes as the spare regions may hold, and a request of the very same page count takes
+// one back: pictures loaded one after another (tiles, frames) free and ask for the same sizes,
+// and a fresh mapping would fault in and clear every page of them again.
 //
 // One lock serialises Alloc and Free, since worker threads allocate too. The program uses one
 // instance through MemoryManager; tests make their own over a system memory they can watch.
@@ -47,6 +49,8 @@ class SizeClassAllocator {
   // (below glibc on uniform sizes) and reaches its goals with margin at 128.
   static constexpr int kSpareRegions = 128;
   static constexpr int kMostSpareRegions = 256;
+  // Freed large blocks kept at most, whatever their bytes.
+  static constexpr int kSpareLargeBlocks = 32;
 
   // Element size of class i: ((i mod 4) + 4) * 2^(i / 4 + 1), so 8, 10, 12, 14, 16, 20, ...,
   // 28672, 32768.
@@ -56,7 +60,8 @@ class SizeClassAllocator {
   // The smallest class whose elements hold `size` bytes (0 counts as 1); -1 above 32768.
   static int ClassOf(size_t size);
 
-  // `spareRegions` (0 ... kMostSpareRegions) bounds the emptied chunks kept for reuse.
+  // `spareRegions` (0 ... kMostSpareRegions) bounds the emptied chunks kept for reuse, and
+  // `spareRegions` x 64 KB the bytes of the freed large blocks kept.
   explicit SizeClassAllocator(SystemMemory& system = SystemMemory::VirtualMemory(),
                               int spareRegions = kSpareRegions);
   // Gives back every chunk, spare region, large block and directory table still held.
@@ -70,8 +75,8 @@ class SizeClassAllocator {
   void* AllocObject(size_t size);
   // `block` must come from this allocator; null does nothing.
   void Free(void* block);
-  // Gives every spare region back to the system; blocks in use stay valid, and the allocator
-  // goes on working (it keeps spares again from the next emptied chunk).
+  // Gives every spare region and kept large block back to the system; blocks in use stay valid,
+  // and the allocator goes on working (it keeps spares again from the next emptied chunk).
   void Shutdown();
 
   // What the directory knows of the chunk holding `block`, or of the large block starting at it.
@@ -91,6 +96,9 @@ class SizeClassAllocator {
   size_t FullChunkCount(int sizeClass) const;
   // Emptied chunks kept for reuse, not counted in ChunkCount.
   int SpareCount() const;
+  // Freed large blocks kept for reuse, and their bytes taken from the system.
+  int SpareLargeCount() const;
+  size_t SpareLargeBytes() const;
 
  private:
   struct Region;
@@ -121,6 +129,13 @@ class SizeClassAllocator {
   // Past the bound, the smallest of the spares and the new region goes back to the system.
   void KeepSpare(char* base, size_t committed);
   void GiveSpares();
+  // The cleared region record of a spare taken off its list, with its base and committed size.
+  Region* ReuseSpare(const Spare& spare);
+  // A kept large block of exactly `committed` bytes, taken off the list; a null base when none.
+  Spare TakeSpareLarge(size_t committed);
+  // Keeps a freed large block, giving the oldest kept ones back while the bounds are passed; a
+  // block larger than the whole byte bound goes back at once.
+  void KeepSpareLarge(char* base, size_t committed);
 
   static constexpr int kTopBits = 12;
   static constexpr int kMidBits = 10;
@@ -133,6 +148,10 @@ class SizeClassAllocator {
   const int spareLimit_;
   int spareCount_ = 0;
   Spare spares_[kMostSpareRegions] = {};
+  const size_t spareLargeLimit_;
+  int spareLargeCount_ = 0;
+  size_t spareLargeBytes_ = 0;
+  Spare spareLarge_[kSpareLargeBlocks] = {};  // oldest first
   SizeClass classes_[kClassCount];
   SizeClass largeBlock_;  // its address marks a region as a large block
   MidTable* top_[size_t{1} << kTopBits] = {};

@@ -57,6 +57,8 @@ class ShadowProjector : public EngineObject {
   void Project();
 
   int size() const { return size_; }
+  // Whether the projected polygons also write depth.
+  bool depthWrite() const { return depthWrite_; }
   TextureDx8* shadowTexture() const { return shadowTexture_; }
   TextureDx8* colorTexture() const { return colorTexture_; }
   RenderTarget* renderTarget() const { return renderTarget_; }

@@ -2,6 +2,7 @@
 
 #include "gui/ControllerFactory.h"
 #include "gui/Gui.h"
+#include "gui/NodeScreens.h"
 #include "gui/ScreenManager.h"
 
 namespace {
@@ -64,6 +65,7 @@ void GameScreens::Update() { gui_->Update(); }
 
 void GameScreens::DrawCursor() { gui_->DrawCursor(); }
 
-bool GameScreens::IsMouseOverGui() { return gui_->IsMouseOverGui(); }
-
-void InstallGameScreens() { g_gameGuiMaker = MakeGameScreens; }
+void InstallGameScreens() {
+  g_gameGuiMaker = MakeGameScreens;
+  InstallNodeScreens();
+}

@@ -31,7 +31,6 @@ class GameScreens : public GameGui {
   void Begin2D() override;
   void Update() override;
   void DrawCursor() override;
-  bool IsMouseOverGui() override;
 
   Gui* Root() const { return gui_; }
   ScreenManager* Set(GameScreenSet set) const { return set == kMenuSet ? menu_ : game_; }
@@ -42,5 +41,6 @@ class GameScreens : public GameGui {
   ScreenManager* game_ = nullptr;
 };
 
-// Lets the game make its GUI (the shell calls it before the game starts).
+// Lets the game make its GUI, and nodes their screens (the shell calls it before the game
+// starts).
 void InstallGameScreens();

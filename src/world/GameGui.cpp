@@ -5,23 +5,12 @@
 
 #include "core/InputDevice.h"
 #include "world/Game.h"
-#include "world/StandNode.h"
 
 GameGuiMaker g_gameGuiMaker = nullptr;
-
-namespace {
-
-// The game's GUI while it exists, for the nodes' question whether the pointer is over it.
-GameGui* g_liveGui = nullptr;
-
-}  // namespace
-
-bool GuiIsMouseOverGui() { return g_liveGui != nullptr && g_liveGui->IsMouseOverGui(); }
 
 bool Game::CreateGui() {
   DeleteGui();
   gui_ = g_gameGuiMaker != nullptr ? g_gameGuiMaker(g_inputDevice) : nullptr;
-  g_liveGui = gui_;
   if (gui_ == nullptr) return false;
   gui_->LoadScreens();
   return true;
@@ -67,7 +56,6 @@ void Game::DrawCursor() {
 }
 
 void Game::DeleteGui() {
-  if (g_liveGui == gui_) g_liveGui = nullptr;
   delete gui_;
   gui_ = nullptr;
 }

@@ -34,9 +34,6 @@ class GameGui {
   virtual void Update() = 0;
   // The cursor manager's cursor at the pointer, while the pointer is inside the viewport.
   virtual void DrawCursor() = 0;
-  // Whether the pointer is over a control of the active set's screens: a press there belongs
-  // to the interface, not to the node behind it.
-  virtual bool IsMouseOverGui() = 0;
 };
 
 // The GUI root over the input device (null when it cannot be made); the caller owns it.

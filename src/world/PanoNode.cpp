@@ -18,6 +18,7 @@
 #include "world/ScriptActions.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptPieces.h"
+#include "world/NodeScreen.h"
 #include "world/StandNode.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "core/InputDevice.h"
 #include "world/GameCursors.h"
 #include "world/GameServices.h"
+#include "world/NodeScreen.h"
 #include "world/Scene.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptPieces.h"
@@ -42,7 +43,7 @@ StandNode::~StandNode() {
   if (controller != nullptr) DeleteController(controller);
   DeleteLayerList(backLayers);
   DeleteLayerList(frontLayers);
-  DeleteScreen(screen);
+  delete screen;
   for (int i = 0; i < hotspotCount; ++i) MemoryManager::Free(hotspots[i].hint);
   delete[] hotspots;
   delete[] actions;
@@ -162,8 +163,8 @@ void StandNode::ReadLayers(XmlElement element) {
     } else if (strcmp(kind, "front") == 0) {
       frontLayers = LoadLayerList(frontLayers, child, folder);
     } else if (strcmp(kind, "screen") == 0) {
-      DeleteScreen(screen);
-      screen = LoadNodeScreen(*this, child, folder);
+      delete screen;
+      screen = MakeNodeScreen(screenController, child, folder);
     }
   }
 }
@@ -189,7 +190,7 @@ bool StandNode::Enter() {
   if (!active_) {
     ActivateLayers(backLayers);
     ActivateLayers(frontLayers);
-    OpenScreen(screen);
+    if (screen != nullptr) screen->Open();
     active_ = true;
   }
   if (hasCover) {
@@ -206,7 +207,7 @@ bool StandNode::Enter() {
 void StandNode::Unload() {
   ReleaseLayers(backLayers);
   ReleaseLayers(frontLayers);
-  CloseScreen(screen);
+  if (screen != nullptr) screen->Close();
   active_ = false;
 }
 
@@ -256,19 +257,19 @@ void StandNode::UpdateCursor(int x, int y) {
 void StandNode::UpdateButtonAndScreen(int x, int y, bool click) {
   const bool down = g_inputDevice != nullptr && g_inputDevice->IsButtonDown(1);
   if (down && !buttonHeld) {
-    if (screen != nullptr) ScreenMouseDown(screen, 1, x, y);
+    if (screen != nullptr) screen->OnMouseDown(1, x, y);
     buttonHeld = true;
   } else if (!down && buttonHeld) {
     if (click && !GuiIsMouseOverGui()) Click();
-    if (screen != nullptr) ScreenMouseUp(screen, x, y);
+    if (screen != nullptr) screen->OnMouseUp(x, y);
     buttonHeld = false;
   }
   if (screen == nullptr) return;
   if (x != lastMouseX || y != lastMouseY) {
     if (buttonHeld) {
-      ScreenMouseDrag(screen, x, y);
+      screen->OnMouseDrag(x, y);
     } else {
-      ScreenMouseMove(screen, x, y);
+      screen->OnMouseMove(x, y);
     }
   }
   lastMouseX = x;
@@ -278,12 +279,12 @@ void StandNode::UpdateButtonAndScreen(int x, int y, bool click) {
     if (code == kSpace && g_game != nullptr) g_game->ToggleInventory();
     // Keys travel in the queue above the characters; the screen takes them as keys.
     if (code > kKeyBase - 1) {
-      ScreenKey(screen, code - kKeyBase);
+      screen->OnKey(code - kKeyBase);
     } else {
-      ScreenChar(screen, code);
+      screen->OnChar(code);
     }
   }
-  UpdateScreen(screen);
+  screen->Update();
 }
 
 void StandNode::Update() {
@@ -326,7 +327,7 @@ void StandNode::Click() {
 void StandNode::Render() {
   GuiBegin2D();
   DrawLayers(backLayers);
-  if (screen != nullptr) DrawScreen(screen);
+  if (screen != nullptr) screen->Draw();
   if (g_game != nullptr) g_game->SetHotspotHint(hovered != nullptr ? hovered->hint : nullptr);
   if (hasCover && g_renderer != nullptr) {
     Matrix4 view;
@@ -348,7 +349,7 @@ void StandNode::SetLayerVisible(const char* layer, bool visible) {
   SetLayersVisible(backLayers, layer, visible);
   SetLayersVisible(frontLayers, layer, visible);
   if (screen != nullptr && layer[0] >= '0' && layer[0] <= '9') {
-    ShowScreenControl(screen, atoi(layer), visible);
+    screen->ShowControl(atoi(layer), visible);
   }
 }
 

@@ -16,7 +16,7 @@
 
 class LayerList;
 class NodeNarrationList;
-class Screen;
+class NodeScreen;
 struct ObjectRecord;
 
 struct HotspotRecord {
@@ -110,7 +110,7 @@ class StandNode : public Node {
   int ambientId = 0;
   LayerList* backLayers = nullptr;
   LayerList* frontLayers = nullptr;
-  Screen* screen = nullptr;
+  NodeScreen* screen = nullptr;
   HotspotRecord* hotspots = nullptr;
   int hotspotCount = 0;
   HotspotRecord* hovered = nullptr;
@@ -155,27 +155,6 @@ void SetLayersFrame(LayerList* list, const char* name, int frame);
 void StopLayersAnim(LayerList* list, const char* name);
 // The index of the layer found, -1 when none has the name.
 int PlayLayersAnim(LayerList* list, const char* name, bool loop, bool reverse);
-
-// The node's GUI screen, reporting to node.screenController (NodeScreensSeam.cpp until the GUI
-// makes node screens). Null when it does not load.
-Screen* LoadNodeScreen(StandNode& node, XmlElement element, const char* folder);
-void DeleteScreen(Screen* screen);
-void OpenScreen(Screen* screen);
-void CloseScreen(Screen* screen);
-void DrawScreen(Screen* screen);
-void ShowScreenControl(Screen* screen, int control, bool visible);
-void ScreenMouseDown(Screen* screen, int button, int x, int y);
-void ScreenMouseUp(Screen* screen, int x, int y);
-void ScreenMouseMove(Screen* screen, int x, int y);
-void ScreenMouseDrag(Screen* screen, int x, int y);
-void ScreenChar(Screen* screen, int code);
-void ScreenKey(Screen* screen, int key);
-void UpdateScreen(Screen* screen);
-void GuiBegin2D();
-
-// Whether the pointer is over a control of the game's interface (GameGui.cpp); false while the
-// game has none.
-bool GuiIsMouseOverGui();
 
 // The held item's drag image, highlighted or plain (LevelItems.cpp).
 void SetHeldItemDragImage(bool highlighted);

@@ -233,6 +233,59 @@ TEST(SizeClassAllocatorSpares, AFullListKeepsItsLargestRegions) {
   EXPECT_EQ(kept, (std::vector<size_t>{61440, 65536}));
 }
 
+TEST_F(SizeClassAllocatorTest, AFreedLargeBlockServesTheNextRequestOfItsPageCount) {
+  const size_t page = memory.PageSize();
+  unsigned char* first = static_cast<unsigned char*>(heap->Alloc(300000));
+  std::memset(first, 0x5A, 300000);
+  heap->Free(first);
+  EXPECT_EQ(heap->SpareLargeCount(), 1);
+  EXPECT_EQ(heap->Find(first).base, nullptr) << "a kept block is no block in use";
+
+  // Another size of the same page count takes it back; a page more or less does not.
+  void* same = heap->Alloc(300000 - 100);
+  EXPECT_EQ(same, first);
+  EXPECT_EQ(memory.takes, 1);
+  EXPECT_EQ(heap->Find(same).bytes, 300000u - 100);
+  EXPECT_EQ(heap->Find(same).sizeClass, -1);
+  EXPECT_EQ(heap->SpareLargeCount(), 0);
+  void* bigger = heap->Alloc(300000 + page);
+  EXPECT_EQ(memory.takes, 2);
+  heap->Free(same);
+  heap->Free(bigger);
+  EXPECT_EQ(heap->SpareLargeCount(), 2);
+  EXPECT_EQ(heap->SpareLargeBytes(), memory.live.at(same) + memory.live.at(bigger));
+  heap->Shutdown();
+  EXPECT_EQ(heap->SpareLargeCount(), 0);
+  EXPECT_TRUE(memory.live.empty());
+}
+
+TEST(SizeClassAllocatorSpares, KeptLargeBlocksStayWithinTheByteAndCountBoundsOldestOutFirst) {
+  CountingMemory memory;
+  SizeClassAllocator heap(memory, 8);  // 512 KB of large blocks
+  const size_t bound = 8 * SizeClassAllocator::kRegionBytes;
+  void* huge = heap.Alloc(bound + 1);
+  heap.Free(huge);
+  EXPECT_EQ(heap.SpareLargeCount(), 0) << "more than the whole bound goes back at once";
+  EXPECT_TRUE(memory.live.empty());
+
+  std::vector<void*> blocks;
+  for (int i = 0; i < 4; ++i) blocks.push_back(heap.Alloc(200000));  // 49 pages each
+  for (void* b : blocks) heap.Free(b);
+  EXPECT_EQ(heap.SpareLargeCount(), 2);
+  EXPECT_LE(heap.SpareLargeBytes(), bound);
+  EXPECT_EQ(memory.live.size(), 2u);
+  EXPECT_EQ(memory.live.count(blocks[2]) + memory.live.count(blocks[3]), 2u) << "the newest stay";
+
+  SizeClassAllocator many(memory, SizeClassAllocator::kMostSpareRegions);
+  blocks.clear();
+  for (int i = 0; i < SizeClassAllocator::kSpareLargeBlocks + 3; ++i)
+    blocks.push_back(many.Alloc(40000));
+  for (void* b : blocks) many.Free(b);
+  EXPECT_EQ(many.SpareLargeCount(), SizeClassAllocator::kSpareLargeBlocks);
+  EXPECT_EQ(memory.live.count(blocks[0]), 0u);
+  EXPECT_EQ(memory.live.count(blocks.back()), 1u);
+}
+
 TEST(SizeClassAllocatorSpares, WithNoSparesAnEmptiedChunkGoesBackAtOnce) {
   CountingMemory memory;
   SizeClassAllocator heap(memory, 0);
@@ -332,6 +385,8 @@ TEST_F(SizeClassAllocatorTest, DestroyingTheAllocatorGivesBackWhatItStillHolds) 
   EXPECT_EQ(heap->SpareCount(), 1);
   for (size_t size : {10u, 500u, 32768u, 70000u}) heap->Alloc(size);
   EXPECT_EQ(memory.live.size(), 4u) << "the 10-byte chunk is made from the spare";
+  heap->Free(heap->Alloc(100000));
+  EXPECT_EQ(heap->SpareLargeCount(), 1);
   heap.reset();
   EXPECT_TRUE(memory.live.empty());
 }

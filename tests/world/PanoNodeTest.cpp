@@ -21,9 +21,9 @@
 #include "graphics/AnimatedImage.h"
 #include "graphics/ResourceManager.h"
 #include "platform/Clock.h"
-#include "world/Game.h"
 #include "world/Inventory.h"
 #include "world/NodeFactory.h"
+#include "world/NodeScreen.h"
 #include "world/PanoNode.h"
 #include "world/Scene.h"
 #include "world/ScriptExecutor.h"
@@ -147,29 +147,34 @@ TEST_F(PanoNodeTest, TheViewTurnsBySpeedFromThePressPointAndPitchStaysInItsLimit
   EXPECT_EQ(node_.GetViewAngles().y, still.y) << "nothing turns after the release";
 }
 
+// A GUI whose controls are under the pointer when the test says so.
+class CoveringGui : public NodeGui {
+ public:
+  NodeScreen* MakeScreen(Controller&, XmlElement, const char*) override { return nullptr; }
+  void Begin2D() override {}
+  bool IsMouseOverGui() override { return over; }
+  bool over = true;
+};
+
 TEST_F(PanoNodeTest, APressOverTheInterfaceStartsNoDrag) {
   LoadInto(node_, kNorthDoor);
-  {
-    Game game;  // its interface answers whether the pointer is over it
-    ASSERT_TRUE(game.Init("game.xml"));
-    g_game = &game_;
-    RecordingGameGui::PointerOverGui() = true;
-    Frame(400, 300, true);
-    Frame(500, 300, true, 1000);
-    EXPECT_FALSE(node_.dragging);
-    EXPECT_EQ(node_.GetViewAngles().y, 0.0f);
-    Calls();
-    Frame(400, 300, false);
-    EXPECT_EQ(Calls(), CallLog{"SetHotspotHint(null)"}) << "and no click";
-    // Off the interface, the same press drags and clicks.
-    RecordingGameGui::PointerOverGui() = false;
-    Frame(400, 300, true);
-    EXPECT_TRUE(node_.dragging);
-    Calls();
-    Frame(400, 300, false);
-    EXPECT_EQ(Calls().front(), "SetVariable(door,1)");
-  }
-  g_game = &game_;
+  CoveringGui gui;
+  g_nodeGui = &gui;
+  Frame(400, 300, true);
+  Frame(500, 300, true, 1000);
+  EXPECT_FALSE(node_.dragging);
+  EXPECT_EQ(node_.GetViewAngles().y, 0.0f);
+  Calls();
+  Frame(400, 300, false);
+  EXPECT_EQ(Calls(), CallLog{"SetHotspotHint(null)"}) << "and no click";
+  // Off the interface, the same press drags and clicks.
+  gui.over = false;
+  Frame(400, 300, true);
+  EXPECT_TRUE(node_.dragging);
+  Calls();
+  Frame(400, 300, false);
+  EXPECT_EQ(Calls().front(), "SetVariable(door,1)");
+  g_nodeGui = nullptr;
 }
 
 TEST_F(PanoNodeTest, FramesWithoutAnUpdateEndTheDragInsteadOfTurningByTheGap) {

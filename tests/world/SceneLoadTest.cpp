@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../graphics/ModelTestKit.h"
+#include "../graphics/SkeletonTestKit.h"
 #include "KflFixture.h"
 #include "RecordingRenderer.h"
 #include "WorldTestKit.h"
@@ -97,18 +98,20 @@ class SceneLoad : public GameFolderTest {
     GameFolderTest::TearDown();
   }
 
-  // The level's package with the scene folder and Models beside it.
-  void Pack(const std::string& sceneXml) {
+  // The level's package with the scene folder and Models beside it, and any further members.
+  void Pack(const std::string& sceneXml, const std::string& level = "level_03",
+            KflMembers more = {}) {
     KmsModel crate;
     crate.meshes = {QuadKmsMesh("crate", 0, 0, 1, 1, 0)};
-    const std::string package = dir_.Path() + "/Data/level_03/level_03.kfl";
-    ASSERT_TRUE(WriteKfl(package, "level_03",
-                         {{"scene_01/scene.xml", sceneXml},
+    const std::string package = dir_.Path() + "/Data/" + level + "/" + level + ".kfl";
+    KflMembers members = {{"scene_01/scene.xml", sceneXml},
                           {"scene_01/desk.xml", kStand},
                           {"scene_01/shelf.xml", kStand},
                           {"Models/crate.xml", kModel},
                           {"Models/crate.kms", WriteKms(crate)},
-                          {"scene_01/floor.kms", WriteKms(crate)}}));
+                          {"scene_01/floor.kms", WriteKms(crate)}};
+    members.insert(members.end(), more.begin(), more.end());
+    ASSERT_TRUE(WriteKfl(package, level, members));
     ASSERT_TRUE(fileSystem_->FileSystem::Mount(package.c_str()));
   }
 
@@ -261,6 +264,54 @@ TEST_F(SceneLoad, DefaultsWithoutTheElements) {
   EXPECT_TRUE(Near(scene.shadowColor.r, 1) && Near(scene.shadowColor.b, 1));
   EXPECT_EQ(scene.functions.Count(), 0);
   EXPECT_EQ(scene.snapshot, nullptr) << "no renderer, no snapshot";
+}
+
+TEST_F(SceneLoad, OnlyTheFirstLevelsShadowsWriteDepth) {
+  struct Case {
+    const char* level;
+    bool depthWrite;
+  };
+  // The first eight characters of the scene's path, in any case.
+  for (const Case& c : {Case{"LEVEL_01x", true}, Case{"level_01", true}, Case{"level_0", false},
+                        Case{"level_03", false}}) {
+    SCOPED_TRACE(c.level);
+    Pack("<scene><nodes><node name=\"desk\" file=\"desk.xml\"/></nodes>"
+         "<model file=\"floor.kms\"/></scene>",
+         c.level);
+    Scene scene;
+    ASSERT_TRUE(scene.Load((std::string(c.level) + "\\scene_01").c_str()));
+    ASSERT_NE(scene.shadowModel, nullptr);
+    EXPECT_EQ(scene.shadows.depthWrite(), c.depthWrite);
+  }
+}
+
+TEST_F(SceneLoad, AResetLocatorMovesTheModelSoThatTheBoneStandsAtTheObjectsPlace) {
+  KmsModel man;
+  man.meshes = {QuadKmsMesh("body", 0, 0, 1, 1, 0)};
+  Pack("<scene><nodes><node name=\"desk\" file=\"desk.xml\"/></nodes><objects>"
+       " <object name=\"reset\" file=\"man.xml\" idle=\"idle\" resetlocator=\"HAND\""
+       "  pos=\"1,2,3\" subrot=\"false\"/>"
+       " <object name=\"nobone\" file=\"man.xml\" idle=\"idle\" resetlocator=\"foot\""
+       "  pos=\"1,2,3\" subrot=\"false\"/>"
+       " <object name=\"turned\" file=\"man.xml\" idle=\"idle\" resetlocator=\"hand\""
+       "  pos=\"1,2,3\"/></objects></scene>",
+       "level_03",
+       {{"Models/man.xml",
+         "<model><animations><anim name=\"idle\" kms=\"man.kms\" ksa=\"idle.ksa\"/>"
+         "</animations></model>"},
+        {"Models/man.kms", WriteKms(man)},
+        {"Models/idle.ksa", WriteKsa(SkeletonFromText(
+                                "ksa SA12 1\nbone hand\n  rest at 3 0 0\n  key 0\n"))}});
+  Scene scene;
+  ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+  const Matrix4& reset = Object(scene, "reset")->model->GetModel().world;
+  EXPECT_TRUE(Near(reset[12], -2) && Near(reset[13], 2) && Near(reset[14], 3))
+      << "the bone at 3 along x comes to the object's position";
+  EXPECT_TRUE(Near(Object(scene, "reset")->resetMatrix[12], -3));
+  const Matrix4& nobone = Object(scene, "nobone")->model->GetModel().world;
+  EXPECT_TRUE(Near(nobone[12], 1) && Near(nobone[14], 3)) << "a bone the skeleton lacks: no reset";
+  const Matrix4& turned = Object(scene, "turned")->model->GetModel().world;
+  EXPECT_TRUE(Near(turned[12], 4) && Near(turned[0], -1)) << "the reset turns with the model";
 }
 
 class SceneSnapshot : public SceneLoad {

@@ -9,15 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include <deque>
+
+#include "DragCursors.h"
 #include "PickScene.h"
 #include "PointerInput.h"
 #include "../graphics/ModelTestKit.h"
+#include "ScriptRecording.h"
 #include "TextStream.h"
 #include "WorldTestKit.h"
 #include "core/CopyCut.h"
 #include "core/InputDevice.h"
+#include "graphics/TiledImage.h"
+#include "world/Inventory.h"
 #include "world/MissingPiece.h"
 #include "world/NodeFactory.h"
+#include "world/NodeScreen.h"
 #include "world/PanoNode.h"
 #include "world/Scene.h"
 #include "world/StandNode.h"
@@ -289,6 +296,212 @@ TEST_F(StandNodeTest, EachVisitLoadsTheCoverInPlaceOfTheLastOne) {
   EXPECT_TRUE(bare.Enter());
   EXPECT_FALSE(bare.hasCover) << "a cover that does not load is off";
   bare.Unload();
+}
+
+// The pointer with a character queue.
+class QueueInput : public PointerInput {
+ public:
+  bool PopChar(int& code) override {
+    if (queue.empty()) return false;
+    code = queue.front();
+    queue.pop_front();
+    return true;
+  }
+  std::deque<int> queue;
+};
+
+// A node screen that writes what reaches it to the log, "screen <call>".
+class LoggedScreen : public NodeScreen {
+ public:
+  explicit LoggedScreen(CallLog& log) : log_(log) {}
+  void Open() override { Say("open"); }
+  void Close() override { Say("close"); }
+  void Draw() override { Say("draw"); }
+  void ShowControl(int id, bool visible) override {
+    Say("show " + std::to_string(id) + " " + LogArg(visible));
+  }
+  void OnMouseDown(int button, int x, int y) override {
+    Say(At("down", x, y) + " " + LogArg(button));
+  }
+  void OnMouseUp(int x, int y) override { Say(At("up", x, y)); }
+  void OnMouseMove(int x, int y) override { Say(At("move", x, y)); }
+  void OnMouseDrag(int x, int y) override { Say(At("drag", x, y)); }
+  void OnChar(int code) override { Say("char " + std::to_string(code)); }
+  void OnKey(int key) override { Say("key " + std::to_string(key)); }
+  void Update() override { Say("update"); }
+
+ private:
+  void Say(const std::string& what) { log_.push_back("screen " + what); }
+  static std::string At(const char* what, int x, int y) {
+    return std::string(what) + " " + std::to_string(x) + "," + std::to_string(y);
+  }
+  CallLog& log_;
+};
+
+// The GUI as nodes see it, its screens logged and the pointer over it when the test says so.
+class LoggedNodeGui : public NodeGui {
+ public:
+  explicit LoggedNodeGui(CallLog& log) : log_(log) {}
+  NodeScreen* MakeScreen(Controller&, XmlElement, const char*) override {
+    return new LoggedScreen(log_);
+  }
+  void Begin2D() override { log_.push_back("2d"); }
+  bool IsMouseOverGui() override { return overGui; }
+  bool overGui = false;
+
+ private:
+  CallLog& log_;
+};
+
+// A stand node in a game that logs, with the GUI's side logged too and a key to hold whose
+// pictures are the drag images.
+class StandNodeInGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_nodeGui = &gui_;
+    g_inputDevice = &input_;
+    TextStream items(
+        "<items><item name='key' id='1' def='true' cur='k.kim' curh='kh.kim'/></items>");
+    inventory_.Load("level_03", items);
+    inventory_.SetCursors(&cursors_);
+    key_ = inventory_.FindItem("key");
+    key_->cur.image = new TiledImage;
+    key_->curh.image = new TiledImage;
+    inventory_.Reset();
+    g_inventory = &inventory_;
+  }
+  void TearDown() override {
+    g_inventory = nullptr;
+    g_inputDevice = nullptr;
+    g_nodeGui = nullptr;
+  }
+  void Load(StandNode& node, const std::string& xml) {
+    TextStream stream(xml);
+    ASSERT_TRUE(LoadXmlDocument(stream, document_));
+    ASSERT_TRUE(node.Load(XmlDocumentRoot(document_)));
+  }
+  void Frame(StandNode& node, int x, int y, bool down) {
+    input_.x = x;
+    input_.y = y;
+    input_.down = down;
+    node.Update();
+  }
+
+  CallLog log_;
+  RecordingGame game_{log_};
+  LoggedNodeGui gui_{log_};
+  QueueInput input_;
+  DragCursors cursors_;
+  Inventory inventory_;
+  Item* key_ = nullptr;
+  TiXmlDocument document_;
+};
+
+const char* const kScreenNode =
+    "<node><layers><screen/></layers>"
+    " <hotspots><hotspot id=\"1\" min=\"0,0\" max=\"99,99\"/></hotspots>"
+    " <entry><cmd name=\"set_var\" var=\"seen\" val=\"1\"/></entry></node>";
+
+TEST_F(StandNodeInGame, EnterNamesTheNodeOpensTheScreenOnceAndRunsTheEntryLast) {
+  ProbeNode node;
+  CopyCut(node.name, sizeof(node.name), "desk");
+  Load(node, kScreenNode);
+  ASSERT_NE(node.screen, nullptr);
+  log_.clear();
+  EXPECT_TRUE(node.Enter());
+  EXPECT_TRUE(node.Enter());
+  node.Unload();
+  EXPECT_TRUE(node.Enter());
+  EXPECT_EQ(log_, (CallLog{"ShowNodeName(desk)", "screen open", "SetVariable(seen,1)",
+                           "ShowNodeName(desk)", "SetVariable(seen,1)", "screen close",
+                           "ShowNodeName(desk)", "screen open", "SetVariable(seen,1)"}));
+  log_.clear();
+  node.Render();
+  node.RenderOverlay();
+  EXPECT_EQ(log_, (CallLog{"2d", "screen draw", "SetHotspotHint(null)", "2d"}));
+}
+
+TEST_F(StandNodeInGame, QueuedCodesGoToTheScreenAndASpaceAlsoTogglesTheInventory) {
+  ProbeNode node;
+  Load(node, kScreenNode);
+  input_.x = 5;
+  input_.queue = {' ', 'x', 255 + 27};
+  node.UpdateScreenInput();
+  EXPECT_EQ(log_, (CallLog{"screen move 5,0", "ToggleInventory()", "screen char 32",
+                           "screen char 120", "screen key 27", "screen update"}));
+
+  // A node without a screen takes no keys: the space stays in the queue.
+  ProbeNode bare;
+  Load(bare, "<node/>");
+  log_.clear();
+  input_.queue = {' '};
+  bare.UpdateScreenInput();
+  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(input_.queue.size(), 1u);
+}
+
+TEST_F(StandNodeInGame, APressOverTheGuiClicksNothingButStillReachesTheScreen) {
+  ProbeNode node;
+  Load(node, kScreenNode);
+  gui_.overGui = true;
+  Frame(node, 50, 50, true);
+  Frame(node, 50, 50, false);
+  EXPECT_TRUE(node.clicks.empty());
+  EXPECT_EQ(log_, (CallLog{"screen down 50,50 1", "screen drag 50,50", "screen update",
+                           "screen up 50,50", "screen update"}));
+  gui_.overGui = false;
+  Frame(node, 50, 50, true);
+  Frame(node, 50, 50, false);
+  EXPECT_EQ(node.clicks, (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
+TEST_F(StandNodeInGame, AHeldItemShowsItsHighlightedPictureWhereItCanBeUsed) {
+  ProbeNode node;
+  Load(node,
+       "<node><hotspots>"
+       " <hotspot id=\"1\" min=\"0,0\" max=\"99,99\"/>"
+       " <hotspot id=\"2\" min=\"100,0\" max=\"199,99\"/>"
+       " <hotspot id=\"3\" min=\"200,0\" max=\"299,99\"/></hotspots>"
+       " <actions><action id=\"1\"><use_test item=\"KEY\"/></action>"
+       "  <action id=\"2\"><use_test item=\"coin\"/></action></actions></node>");
+  PickScene scene;
+  ObjectRecord crate;
+  CopyCut(crate.name, sizeof(crate.name), "crate");
+  RecordingController controller(log_);
+  node.scene = &scene;
+  node.controller = &controller;
+  inventory_.ClickSlot(0);
+  ASSERT_EQ(inventory_.Held(), key_);
+
+  struct Case {
+    int x;
+    bool overCrate;
+    bool canUse;  // the controller's answer for the crate
+    const TiledImage* drag;
+  };
+  const Case cases[] = {
+      {50, false, false, key_->curh.image},   // the action's use test names the key
+      {150, false, false, key_->cur.image},   // it names another item
+      {250, true, true, key_->curh.image},    // the object's controller takes the key
+      {250, true, false, key_->cur.image},
+      {500, false, false, key_->cur.image},   // over nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    scene.picked = c.overCrate ? &crate : nullptr;
+    controller.canUse = c.canUse;
+    cursors_.drag = nullptr;
+    Frame(node, c.x, 50, false);
+    EXPECT_EQ(cursors_.drag, c.drag);
+  }
+  // Over a hotspot without an action the item stays held with its picture as it was.
+  scene.picked = nullptr;
+  cursors_.drag = key_->curh.image;
+  Frame(node, 250, 50, false);
+  EXPECT_EQ(cursors_.drag, key_->curh.image);
+  EXPECT_EQ(inventory_.Held(), key_);
+  node.controller = nullptr;
+  node.scene = nullptr;
 }
 
 }  // namespace

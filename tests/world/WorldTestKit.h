@@ -65,12 +65,6 @@ class RecordingGameGui : public GameGui {
   void Begin2D() override { Add("2d"); }
   void Update() override { Add("update"); }
   void DrawCursor() override { Add("cursor"); }
-  // What every interface made answers, for the nodes' presses.
-  static bool& PointerOverGui() {
-    static bool over = false;
-    return over;
-  }
-  bool IsMouseOverGui() override { return PointerOverGui(); }
 
  private:
   static void Add(const std::string& line) { Log().push_back(line); }
