@@ -131,6 +131,22 @@ bool JpegCodec::DecodeAs(const unsigned char* data, size_t size, Bitmap& bitmap,
   return ok;
 }
 
+bool JpegCodec::ReadSize(const unsigned char* data, size_t size, int& width, int& height) {
+  platform::JpegProperties props;
+  if (!Available() || data == nullptr || size == 0 || g_library.init(&props) != platform::kJpegOk) {
+    return false;
+  }
+  props.jpegBytes = data;
+  props.jpegSize = size;
+  const bool ok = g_library.read(&props, platform::kJpegReadParams) == platform::kJpegOk;
+  if (ok) {
+    width = props.jpegWidth;
+    height = props.jpegHeight;
+  }
+  g_library.free(&props);
+  return ok;
+}
+
 bool JpegCodec::Encode(ByteBuffer& out, const Bitmap& bitmap) {
   if (!Available() || bitmap.IsEmpty() || bitmap.Bits() != 24) return false;
   platform::JpegProperties props;

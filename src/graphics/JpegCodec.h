@@ -13,6 +13,9 @@ class JpegCodec : public ImageCodec {
   // The same into a 32-bit bitmap whose fourth byte is 255: the layout of 32-bit textures,
   // which take it with a plain copy.
   bool Decode32(const unsigned char* data, size_t size, Bitmap& bitmap);
+  // The picture's size from its header, without decoding it: a reader that wants one size
+  // only need not make room for whatever size a damaged file claims.
+  bool ReadSize(const unsigned char* data, size_t size, int& width, int& height);
   // Encodes a 24-bit bitmap as YCbCr with chroma halved both ways, at the codec's quality.
   bool Encode(ByteBuffer& out, const Bitmap& bitmap) override;
   // 1 (smallest) to 100 (best, the default); values outside are taken as the nearest end.

@@ -90,6 +90,9 @@ class Scene : public EngineObject {
   bool IsObjectVisibleByVariable(const ObjectRecord& record, bool visible) const;
   // The scene's "sound\<file>", opened and not started; null when it does not open.
   SoundChannel* LoadSound(const char* file, int category, bool streamed) const;
+  // The scene-state block of a save file (SceneState.h); loading enters the saved node.
+  bool SaveState(Stream& stream);
+  bool LoadState(Stream& stream);
 
   // The operations nodes, scripts and effects reach the running scene through, in their slot
   // order. Names of objects and locators match the first record in any letter case; a name
