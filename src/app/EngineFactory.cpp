@@ -57,7 +57,11 @@ bool EngineFactory::CreateGame(const char* gameFile) {
   InstallGameScreens();
   InstallCursorManager();
   game_ = new Game;
-  return game_->Init(gameFile);
+  if (!game_->Init(gameFile)) return false;
+  // Until the main menu starts games itself, the program goes straight into a new one; one
+  // whose start scene does not load leaves the main menu showing.
+  game_->NewGame();
+  return true;
 }
 
 bool EngineFactory::HasGame() { return game_ != nullptr; }

@@ -14,6 +14,7 @@
 #include "platform/AsciiCase.h"
 #include "platform/Paths.h"
 #include "world/GlobalDocs.h"
+#include "world/LevelRegistry.h"
 #include "world/Notebook.h"
 #include "world/SaveFiles.h"
 #include "world/ScriptCallback.h"
@@ -69,6 +70,7 @@ Game::~Game() {
   DeleteDocuments();
   DeleteNotebook();
   DeleteScriptTimers();
+  DeleteLevelLogic(levelLogic_);
   g_narrations = nullptr;
   delete[] levels_;
   if (g_game == this) g_game = nullptr;
@@ -197,19 +199,6 @@ void Game::ReadStartLevelIndex() {
 }
 
 void Game::Quit() { running_ = false; }
-
-bool Game::RequestScene(const char* scene, const char* node) {
-  CopyCut(pendingScene_, sizeof(pendingScene_), scene != nullptr ? scene : "");
-  CopyCut(pendingNode_, sizeof(pendingNode_), node != nullptr ? node : "");
-  if (scene_ != nullptr) SceneStartFade(scene_, 0);
-  StopDialogues();
-  return true;
-}
-
-void Game::FinishLevel(bool fade) {
-  finishRequest_ = true;
-  if (fade && scene_ != nullptr) SceneStartFade(scene_, 0);
-}
 
 SoundChannel* Game::PlayFx(const char* name) {
   if (currentLevel_ == nullptr || g_SoundManager == nullptr || name == nullptr) return nullptr;

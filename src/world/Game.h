@@ -19,7 +19,9 @@
 #include "world/MessageTable.h"
 
 class GameCursors;
+class LevelLogic;
 class Scene;
+struct SceneEntry;
 
 // Which part of the adventure frame runs, from what the frame sees at its start.
 enum class FrameBranch {
@@ -75,11 +77,23 @@ class Game : public GameServices, public EngineObject {
   // F2 writes the next free shotNNNN.bmp beside the program, once per press.
   void TakeScreenshot();
 
+  // Makes the level of that folder current for play: pauses the clock, cancels the script
+  // timers, publishes the level's managers and makes its level logic. With `withStartScene`
+  // the level's start scene is loaded and started (or its intro started). False, with nothing
+  // changed, for a folder no level has or a start scene the level has no entry for; false,
+  // with no scene, when the start scene does not load.
+  bool LoadLevel(const char* folder, bool withStartScene);
+  // The level of that index reset and started at its start scene in the game screens. False,
+  // with nothing changed, for an index outside the levels or a level without a start scene.
+  bool ResetAndLoadLevel(int levelIndex);
+  // The parked scene when there is one, else the live scene, is what ends the level.
+  void EndGame();
+
   // GameServices.
   bool NewGame() override;
   void Quit() override;
   bool LoadGame(const char* path) override;
-  void SaveGame(const char* path) override;
+  bool SaveGame(const char* path) override;
   bool Continue() override;
   void AutoSave() override;
   bool StartLevel(int levelIndex) override;
@@ -169,6 +183,8 @@ class Game : public GameServices, public EngineObject {
   const char* PendingScene() const { return pendingScene_; }
   const char* PendingNode() const { return pendingNode_; }
   Level* CurrentLevel() const { return currentLevel_; }
+  Scene* LiveScene() const { return scene_; }
+  Scene* ParkedScene() const { return parkedScene_; }
   SoundChannel* InterfaceMusic() const { return interfaceMusic_; }
   CutscenePlayer& Cutscene() { return cutscene_; }
   const MessageTable& Messages() const { return messages_; }
@@ -183,10 +199,36 @@ class Game : public GameServices, public EngineObject {
   void Run2DPhase();
   void SendAdventure(int code, int a = 0, const void* p = nullptr);
 
-  // Game flow (GameFlowSeam.cpp).
-  void EndGame();
+  // Game flow (GameFlow.cpp, GameSaves.cpp).
+  // Inventory, narrations and variables as at the start of the level; nothing held.
+  void ResetLevelStores(Level& level);
+  void ResetAllLevels();
+  // The documents list emptied and the notebook reset.
+  void ResetDocuments();
+  // The entry of the level's start scene; null when the level has none.
+  static const SceneEntry* StartEntry(const Level& level);
+  // A new scene for the current level's entry, live while it loads (its entry script reaches
+  // the game through it). False, with no scene live, when it does not load.
+  bool LoadLiveScene(const SceneEntry& entry);
+  // The scene parked behind the game menu, with the game set's current screen, goes.
+  void DropParkedScene();
+  // Back to the main menu from the game set: the steps both ways out of a level share.
+  void ShowMainMenu();
+  // The "intro" screen over the adventure while the level intro runs.
+  void ShowIntroScreen();
+  // The game clock and all sounds, each doing nothing without its owner.
+  static void PauseClock();
+  static void ResumeClock();
+  static void ReapplyVolumes();
+  static void ResumeSounds();
+  int LevelIndex(const Level* level) const;
+  // Data\Save\vorn.sav beside the program.
+  static std::string AutoSavePath();
+  // The autosave and the continue information, which a new game and the end of the last
+  // level remove.
+  static void DeleteContinueFiles();
 
-  // The live scene (SceneSeam.cpp). Each takes the scene it works on.
+  // The live scene (GameScene.cpp). Each takes the scene it works on.
   static bool SceneFadeActive(const Scene* scene);
   static bool SceneFadedOut(const Scene* scene);
   static void SceneClearFadedOut(Scene* scene);
@@ -240,6 +282,10 @@ class Game : public GameServices, public EngineObject {
   bool StartMovie(const char* name, bool fade, SoundCallback* callback, void* data);
 
   // The level intro (IntroMovieSeam.cpp).
+  // Starts the level's intro from its folder; false when the level has none.
+  bool StartIntro(const char* levelFolder);
+  // Whether the running intro shows subtitles.
+  bool IntroSubtitles() const;
   bool IntroRunning() const;
   // True when the intro has just ended.
   bool UpdateIntro();
@@ -279,6 +325,7 @@ class Game : public GameServices, public EngineObject {
   bool thumbnailRequest_ = false;
   bool unsavedPlay_ = false;
   Level* currentLevel_ = nullptr;
+  LevelLogic* levelLogic_ = nullptr;
   Scene* scene_ = nullptr;
   Scene* oldScene_ = nullptr;
   Scene* parkedScene_ = nullptr;

@@ -42,6 +42,12 @@ void SetCursor(int kind) {
   if (g_liveCursors != nullptr) g_liveCursors->SetCursor(kind);
 }
 
+void SetPointerActive(bool active) {
+  if (g_liveCursors != nullptr) g_liveCursors->SetMouseActive(active);
+}
+
+bool IsDragImageShown() { return g_liveCursors != nullptr && g_liveCursors->DragImage() != nullptr; }
+
 void Game::CreateCursors() {
   DeleteCursors();
   cursors_ = g_gameCursorsMaker != nullptr ? g_gameCursorsMaker() : nullptr;

@@ -79,7 +79,10 @@ void Game::RunNormalFrame() {
   if (scene_ == nullptr) return;
   if (SceneFadedOut(scene_)) {
     SceneClearFadedOut(scene_);
-    SwitchScene(pendingScene_, pendingNode_[0] != '\0' ? pendingNode_ : nullptr);
+    // A scene the level does not have leaves the faded-out scene: it comes back.
+    const bool switched =
+        SwitchScene(pendingScene_, pendingNode_[0] != '\0' ? pendingNode_ : nullptr);
+    if (!switched && !SceneFadeActive(scene_)) SceneStartFade(scene_, 1);
   }
   if (oldScene_ != nullptr) {
     SetMouseActive(true);

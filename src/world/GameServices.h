@@ -18,18 +18,24 @@ class GameServices {
   virtual ~GameServices() = default;
 
   // Sessions: new game, quit, saves, continue, starting a level.
-  // A new game from the start level; false when its start scene cannot be loaded.
+  // A new game from the start level; false when its start scene cannot be loaded, and the
+  // autosave of the old game is kept then.
   virtual bool NewGame() = 0;
   // The application ends after this frame.
   virtual void Quit() = 0;
-  // False when the file cannot be opened or is not a save; nothing has changed then.
+  // False when the file cannot be opened, is not a save or names a level or scene the game does
+  // not have; nothing has changed then. False, with no scene, when the saved scene no longer
+  // loads or its node cannot be entered.
   virtual bool LoadGame(const char* path) = 0;
-  // Saves the scene parked behind the game menu.
-  virtual void SaveGame(const char* path) = 0;
-  // From the continue information, else the autosave, else a new game.
+  // Saves the scene parked behind the game menu; false, with the file at `path` as it was, when
+  // no scene is parked or the file cannot be written.
+  virtual bool SaveGame(const char* path) = 0;
+  // From the continue information, else the autosave, else (only without an autosave file) a
+  // new game; false, and the autosave kept, when it is there but refused.
   virtual bool Continue() = 0;
   virtual void AutoSave() = 0;
-  // Starts the level fresh; its play is not autosaved when left. False for an unknown index.
+  // Starts the level fresh; its play is not autosaved when left. False, with nothing changed,
+  // for an unknown index or a level without a start scene.
   virtual bool StartLevel(int levelIndex) = 0;
 
   // The current level's variables.
@@ -50,7 +56,8 @@ class GameServices {
   // Fades the scene out; the switch to `scene` at `node` (the scene's start node when null)
   // happens in a later frame, once the fade has ended. True.
   virtual bool RequestScene(const char* scene, const char* node) = 0;
-  // Switches at once; false when the scene cannot be loaded.
+  // Switches at once; false when the level has no such scene or it cannot be loaded, and the
+  // old scene stays (fading back in when the new one did not load).
   virtual bool SwitchScene(const char* scene, const char* node) = 0;
   virtual bool LoadNodeScene(const char* name) = 0;
   // Back to the node walked from.

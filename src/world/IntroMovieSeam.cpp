@@ -9,6 +9,13 @@ constexpr const char* kPiece = "the level intro";
 
 }  // namespace
 
+bool Game::StartIntro(const char* /*levelFolder*/) {
+  ReportMissingPiece(kPiece);
+  return false;
+}
+
+bool Game::IntroSubtitles() const { return false; }
+
 bool Game::IntroRunning() const {
   ReportMissingPiece(kPiece);
   return false;

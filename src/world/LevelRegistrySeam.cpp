@@ -1,6 +1,8 @@
 // Seam: the level registry with its node controllers is not built yet. No level has a
-// controller factory, so no controller is ever made and none of these is reached.
+// controller factory or level logic, so no controller is ever made and none of the controller
+// calls is reached.
 
+#include "world/LevelRegistry.h"
 #include "world/MissingPiece.h"
 #include "world/Scene.h"
 
@@ -27,3 +29,15 @@ void ControllerOnObjectClick(NodeController* /*controller*/, const char* /*objec
 }
 
 void DeleteController(NodeController* /*controller*/) {}
+
+NodeControllerFactory FindControllerFactory(const char* /*levelFolder*/) {
+  ReportMissingPiece(kPiece);
+  return nullptr;
+}
+
+LevelLogic* CreateLevelLogic(const char* /*levelFolder*/) {
+  ReportMissingPiece(kPiece);
+  return nullptr;
+}
+
+void DeleteLevelLogic(LevelLogic* /*logic*/) {}

@@ -7,6 +7,7 @@
 #include "RenderDX8/RenderDx8.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RenderDX8/TextureDx8.h"
+#include "audio/SoundCallback.h"
 #include "audio/SoundManager.h"
 #include "core/Config.h"
 #include "core/CopyCut.h"
@@ -37,6 +38,8 @@ bool SameName(const char* a, const char* b) { return platform::EqualNoCase(a, b)
 ObjectRecord::~ObjectRecord() { delete model; }
 
 Scene::~Scene() {
+  // A script fade still running is never going to end: its data goes back to its owner.
+  if (scriptFade && scriptFadeCallback != nullptr) scriptFadeCallback->Release(scriptFadeData);
   if (snapshot != nullptr) snapshot->Release();
   delete nodeSceneNode;
   delete shadowModel;

@@ -6,6 +6,7 @@
 // folder is read again afterwards except the ambient files, opened when a node asks for them.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/Math.h"
 #include "core/MemoryManager.h"
@@ -16,6 +17,8 @@
 #include "world/FunctionTable.h"
 
 class AnimatedModel;
+class Bitmap;
+class Camera;
 class Node;
 class NodeController;
 class ShadowCasterSet;
@@ -97,7 +100,8 @@ class Scene : public EngineObject {
   // The operations nodes, scripts and effects reach the running scene through, in their slot
   // order. Names of objects and locators match the first record in any letter case; a name
   // that matches nothing does nothing.
-  // A walk to the node, turning to `rotation` (pitch, yaw in degrees) when not null.
+  // A walk to the node, turning to `rotation` (pitch, yaw in degrees) when not null. A walk
+  // asked for while the player is already entering a node waits until that walk has ended.
   virtual void GoToNode(const char* node, const Vector2* rotation);
   // Back to the node walked from, at once.
   virtual void StepBack();
@@ -137,6 +141,52 @@ class Scene : public EngineObject {
   virtual LocatorRecord* FindLocatorNearRay(float radius);
   virtual void GetLocatorPosition(const char* locator, Vector3& out);
   virtual void TurnObjectTowards(const char* object, const Vector3& point);
+
+  // The running scene, as the game drives it. The named node (the start node for an empty
+  // name) becomes current; false when there is none or it refuses the visit.
+  bool Start(const char* node);
+  // One adventure frame: music, fades, animations, the walk or the current node's input, the
+  // drawing of the 3D view and the scene fade.
+  void Update();
+  // Draws the scene through the node's camera: pass 0 with the objects' visible flags, pass 1
+  // (the node walked from, during a cross-fade) with those they had when the walk began.
+  void Render(Node* node, int pass);
+  // The object-drawing interface of scene effects: the visible objects from their camera;
+  // false when none was drawn.
+  bool DrawObjects(const Camera& camera);
+  // Walks back to the node walked from; false when that name is no node.
+  bool WalkBack();
+  // Switches at once; a name that is no node of the scene changes nothing.
+  void SetNode(const char* node, bool keepView);
+  // Shows a node of its own file in place of the scene's nodes; false, with the scene as it
+  // was, when the file makes no node or the node refuses the visit.
+  bool LoadNodeScene(const char* name);
+  // The ambient sound of that id (-1: none) becomes the playing one.
+  void SelectAmbient(int id);
+  // False when no object has the name.
+  bool SetVisibleByName(const char* name, bool visible);
+  void TriggerAurora(const char* name);
+  void FadeOutSoundtrack();
+  void FadeInSoundtrack();
+  void PauseMusic();
+  void ResumeMusic();
+  // The game's own scene fade: towards black (0) or from black (1), from now.
+  void StartSceneFade(int direction);
+  void SelectDialogueOnNode(const char* dialogue, int option);
+  void PlayObjectAnim(const char* object, const char* animation, bool blend);
+  // False when no object has the name.
+  bool RestoreObjectLoopAnim(const char* object, bool blend);
+  void LoadObjectAnim(const char* object, const char* animation);
+  void SetObjectMeshVisible(const char* object, const char* mesh, bool visible);
+  // Turns the camera to the upper part of the object.
+  void LookAtObject(const char* object);
+  // The current node drawn small for a save: 145 x 106 pixels.
+  void RenderThumbnail(Bitmap& thumbnail);
+  // False without a current node or a function of that name.
+  bool CallFunction(const char* name);
+  // The node a node scene was opened from while it shows; "" without a current node.
+  const char* GetCurrentNodeName() const;
+  void ExecuteOnCurrentNode(const ActionList& list);
 
   // Set by the game before Load.
   NodeControllerFactory controllerFactory = nullptr;
@@ -188,9 +238,62 @@ class Scene : public EngineObject {
   bool rotationEnabled = true;
   bool musicPaused = false;
   bool inputLocked = false;
-  bool firstTurn = true;
+  // The first turn of a walk aims at the hovered hotspot rather than at given angles.
+  bool aimAtHotspot = true;
+
+  // The walk: 0 requested, 1 turning to the hotspot, 2 entering the next node, 3 the first
+  // cross-fade frame, 4 cross-fading. Times are game-clock ticks.
+  int walkState = 0;
+  int64_t walkStart = 0;
+  float fromPitch = 0.0f, fromYaw = 0.0f, toPitch = 0.0f, toYaw = 0.0f;
+  float turnDuration = 0.0f;
+  bool stepDone = false;
+  float walkDuration = 1.0f;
+  bool cameraTurnActive = false;
+  // A walk asked for during a walk, started once that one has ended.
+  bool heldWalk = false;
+  char heldWalkNode[kNameSize] = {};
+  bool heldWalkHasRotation = false;
+  Vector2 heldWalkRotation;
+
+  // The game's scene fade (direction 0 towards black, 1 from black) and the scripts' fade.
+  bool fadeActive = false;
+  int fadeDirection = 0;
+  bool fadedOut = false;
+  bool scriptFade = false;
+  bool scriptFadeWithSound = false;
+  bool fadeLocksInput = false;
+  SoundCallback* scriptFadeCallback = nullptr;
+  void* scriptFadeData = nullptr;
+  float scriptFadeDuration = 1.0f;
+  int64_t fadeStart = 0;
+  // 0 none, 1 fading out, 2 fading in; both last 1.5 s.
+  int soundtrackFade = 0;
+  int musicFade = 0;
+  int64_t soundFadeStart = 0;
 
  private:
+  void WalkStep();
+  // The cross-fade once the next node has been entered, and the walk's end after it.
+  void CrossFadeStep();
+  void FinishWalk();
+  // An immediate switch ends a walk on the way: nothing of it is left pending.
+  void CancelWalk();
+  void EnterNextNode();
+  void StartHeldWalk();
+  void CameraTurnStep();
+  void FadeStep();
+  void SoundFadeStep();
+  void DrawSnapshot(int alpha);
+  // Every object back to its visibility by its variable and to the default cursor; with
+  // `save` the flags they had are kept for the cross-fade first.
+  void ResetVisibility(bool save);
+  void RestoreVisibility();
+  ObjectRecord* FindObject(const char* name);
+  LocatorRecord* FindLocator(const char* name);
+  // Current camera position and the current node's yaw, for the fx sounds.
+  void UpdateFxPositions();
+
   void ReadNodes(XmlElement element);
   void ReadObjects(XmlElement element);
   // False when the model does not load: the record is dropped.
@@ -211,3 +314,15 @@ void ControllerOnUpdate(NodeController* controller);
 void ControllerOnRender(NodeController* controller);
 void ControllerOnObjectClick(NodeController* controller, const char* object);
 void DeleteController(NodeController* controller);
+
+// The scene's fx sounds, played by bearing from the camera (FxSoundsSeam.cpp until they are
+// built).
+void FxSoundsRestoreActive(Scene& scene);
+void FxSoundsStopPlaying(Scene& scene);
+void FxSoundsStartActive(Scene& scene);
+void FxSoundsUpdatePositions(Scene& scene, const Vector3& camera, float yaw);
+void FxSoundsUpdatePositionsLerp(Scene& scene, const Vector3& from, const Vector3& to, float t,
+                                 float yaw);
+void FxSoundsStart(Scene& scene, int id);
+void FxSoundsStop(Scene& scene, int id);
+void FxSoundsStopAll(Scene& scene);

@@ -71,6 +71,10 @@ bool Scene::SaveState(Stream& stream) {
          written;
 }
 
+bool StartSceneAt(Scene& scene, const char* node) { return scene.Start(node); }
+
+bool OpenNodeScene(Scene& scene, const char* name) { return scene.LoadNodeScene(name); }
+
 bool Scene::LoadState(Stream& stream) {
   bool nodeScene = false;
   char backName[kSaveStringSize];

@@ -23,8 +23,7 @@ struct SceneStateRecord {
 // other than 0 or 1, or a node name with "\", "/" or "..": node names become parts of paths.
 bool ReadSceneStateRecord(Stream& stream, SceneStateRecord& record);
 
-// Entering the saved node: the scene runtime's Scene::Start (an empty name is the start node)
-// and Scene::LoadNodeScene (SceneEntrySeam.cpp until the scene runtime is built). False when
-// the node cannot be entered.
+// Entering the saved node: Scene::Start (an empty name is the start node) and
+// Scene::LoadNodeScene. False when the node cannot be entered.
 bool StartSceneAt(Scene& scene, const char* node);
 bool OpenNodeScene(Scene& scene, const char* name);

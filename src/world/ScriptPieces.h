@@ -6,6 +6,10 @@
 // Cursors (GameCursors.cpp; the kind names are declared in GameCursors.h).
 // The cursor drawn from now on.
 void SetCursor(int kind);
+// While inactive, screens ignore the mouse and no cursor is drawn (walks and fades).
+void SetPointerActive(bool active);
+// Whether a dragged item image is shown at the pointer.
+bool IsDragImageShown();
 
 // The current level's inventory (LevelItems.cpp). Item names compare in any letter case.
 // Null while nothing is held.

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "../world/SubtitleRecorder.h"
 #include "AppTestKit.h"
 #include "RenderDX8/RendererGlobal.h"
+#include "RecordingRenderer.h"
 #include "RendererWindow.h"
 #include "PointerInput.h"
 #include "TestNode.h"
@@ -25,6 +28,8 @@
 #include "core/InputDevice.h"
 #include "core/Math.h"
 #include "core/PackStream.h"
+#include "graphics/AnimatedModel.h"
+#include "graphics/Skeleton.h"
 #include "gui/GameScreens.h"
 #include "screens/ScreenControllers.h"
 #include "gui/Gui.h"
@@ -434,12 +439,44 @@ TEST_F(SampleGame, TheKeyTakenAtTheDeskOpensTheBoxOnTheShelfIntoTheGem) {
     EXPECT_STREQ(HeldItemName(), "key") << "the key is there only once";
     click(*shelf, 300, 300);
     EXPECT_STREQ(HeldItemName(), "key") << "nothing happens away from the box";
-    click(*shelf, 620, 120);
+    click(*shelf, 620, 180);
     EXPECT_EQ(HeldItemName(), nullptr) << "the key is used up";
     EXPECT_EQ(items.Slot(boxSlot), items.FindItem("gem")->id) << "the gem in the box's slot";
     EXPECT_EQ(game.GetVariable("shelf.box.open"), 1);
   }
   g_inputDevice = nullptr;
+  ReleaseResourceManager();
+  StopData();
+}
+
+TEST_F(SampleGame, ANewGameStartsInTheHallWhoseShelfWalksOutToTheGardenWhichEndsTheLevel) {
+  StartData("none");
+  CreateResourceManager();
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.NewGame());
+    ASSERT_NE(game.LiveScene(), nullptr);
+    EXPECT_STREQ(game.LiveScene()->sceneName, "scene_01");
+    auto* shelf = dynamic_cast<StandNode*>(game.LiveScene()->FindNode("shelf"));
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_NE(shelf->FindAction(3), nullptr);
+    ExecuteActions(shelf, shelf->FindAction(3)->actions);
+    EXPECT_STREQ(game.PendingScene(), "scene_02") << "the shelf's top edge is a scene walk";
+
+    ASSERT_TRUE(game.SwitchScene(game.PendingScene(), nullptr));
+    Scene* garden = game.LiveScene();
+    EXPECT_EQ(garden->objectCount, 1) << "the crate";
+    auto* gate = dynamic_cast<StandNode*>(garden->FindNode("gate"));
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->hotspotCount, 2);
+    ExecuteActions(gate, gate->FindAction(1)->actions);
+    EXPECT_STREQ(game.PendingScene(), "scene_01");
+    EXPECT_STREQ(game.PendingNode(), "shelf");
+    ExecuteActions(gate, gate->FindAction(2)->actions);
+    EXPECT_TRUE(game.FinishRequested());
+    ASSERT_TRUE(game.SwitchScene("scene_01", "shelf")) << "and back";
+  }
   ReleaseResourceManager();
   StopData();
 }
@@ -501,6 +538,158 @@ TEST_F(SampleGame, TheShellRunsTheGameUntilTheWindowIsClosed) {
   EXPECT_TRUE(std::filesystem::exists(dir_.File("shot0000.bmp")));
   EXPECT_FALSE(std::filesystem::exists(dir_.File("shot0001.bmp"))) << "held F2 writes one";
   EXPECT_EQ(g_game, nullptr);
+}
+
+// The shell's game with the player's mouse in the hall, step by step as each takes effect:
+// a drag turns the view, a click on the lamp lights it, the door walks to the desk and the
+// desk's left edge back to the hall. Each step's pixels are read before the frame is shown.
+class HallPlayer : public RenderDx8 {
+ public:
+  void Present() override {
+    Step();
+    RenderDx8::Present();
+  }
+
+  static inline int step = 0;
+  static inline std::array<int, 3> before{}, turned{}, wall{}, lit{};
+  static inline float yaw = 0.0f;
+  static inline int lamp = 0;
+  static inline bool desk = false, back = false;
+
+ private:
+  static void Send(uint32_t message, int x, int y) { InputWindowProc(InputEvent{message, 0, x, y}); }
+  std::array<int, 3> Centre() {
+    platform::GfxColor c = 0;
+    device()->ReadBackBuffer(400, 300, 1, 1, &c);
+    return {static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+            static_cast<int>(c & 0xFF)};
+  }
+  // True once the live scene stands at `node`, no walk under way, for a few frames.
+  bool AtRest(const char* node) {
+    auto* game = dynamic_cast<Game*>(g_game);
+    Scene* scene = game != nullptr ? game->LiveScene() : nullptr;
+    const bool there = scene != nullptr && scene->currentNode != nullptr &&
+                       scene->nextNode == nullptr && !scene->inputLocked &&
+                       std::strcmp(scene->currentNode->name, node) == 0;
+    rest_ = there ? rest_ + 1 : 0;
+    return rest_ > 20;
+  }
+  PanoNode* Hall() {
+    auto* game = dynamic_cast<Game*>(g_game);
+    return game != nullptr && game->LiveScene() != nullptr
+               ? dynamic_cast<PanoNode*>(game->LiveScene()->FindNode("hall"))
+               : nullptr;
+  }
+  void Next() {
+    ++step;
+    wait_ = 0;
+  }
+  void Step() {
+    ++frames_;
+    if (frames_ > 4000 && step < 9) step = 9;  // give up: the checks below tell what failed
+    ++wait_;
+    switch (step) {
+      case 0:  // the hall as the new game shows it: press at the centre
+        if (!AtRest("hall")) {
+          Send(kMsgMouseMove, 700, 500);
+          return;
+        }
+        before = Centre();
+        Send(kMsgMouseMove, 400, 300);
+        Send(kMsgLButtonDown, 400, 300);
+        Next();
+        return;
+      case 1:  // hold the button 100 pixels to the right until the view has turned
+        Send(kMsgMouseMove, 500, 300);
+        if (Hall() == nullptr || Hall()->GetViewAngles().y < 0.6f) return;
+        Send(kMsgLButtonUp, 500, 300);
+        Next();
+        return;
+      case 2:  // look up at the lamp
+        if (wait_ == 1) Send(kMsgMouseMove, 700, 500);
+        if (wait_ < 5) return;
+        turned = Centre();
+        yaw = Hall()->GetViewAngles().y;
+        Hall()->SetViewAngles({-0.48f, 3.1415927f, 0.0f});
+        // The pointer's own picture stays off the pixels read.
+        Send(kMsgMouseMove, 700, 500);
+        Next();
+        return;
+      case 3:  // and click it
+        if (wait_ < 5) return;
+        wall = Centre();
+        Send(kMsgMouseMove, 400, 300);
+        Send(kMsgLButtonDown, 400, 300);
+        Next();
+        return;
+      case 4:
+        Send(kMsgLButtonUp, 400, 300);
+        Next();
+        return;
+      case 5:  // the door, above the crate
+        if (wait_ == 2) Send(kMsgMouseMove, 700, 500);
+        if (wait_ < 10) return;
+        lit = Centre();
+        lamp = g_game->GetVariable("hall.lamp");
+        Hall()->SetViewAngles({0.0f, 0.0f, 0.0f});
+        Send(kMsgMouseMove, 330, 200);
+        Send(kMsgLButtonDown, 330, 200);
+        Next();
+        return;
+      case 6:
+        Send(kMsgLButtonUp, 330, 200);
+        Next();
+        return;
+      case 7:  // at the desk after the walk: its left edge leads back
+        if (!AtRest("desk")) return;
+        desk = true;
+        Send(kMsgMouseMove, 50, 300);
+        Send(kMsgLButtonDown, 50, 300);
+        Next();
+        return;
+      case 8:
+        if (wait_ == 2) Send(kMsgLButtonUp, 50, 300);
+        if (wait_ < 3 || !AtRest("hall")) return;
+        back = true;
+        Next();
+        return;
+      case 9:
+        PushCloseEvent(g_gameWindow->handle);
+        Next();
+        return;
+      default:
+        return;
+    }
+  }
+  int frames_ = 0;
+  int wait_ = 0;
+  int rest_ = 0;
+};
+
+struct HallEngine : PlayingEngine {
+  RenderDx8* CreateRenderer(const char*) override { return new HallPlayer; }
+};
+
+bool Differs(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+}
+
+TEST_F(SampleGame, TheHallTurnsByDragItsLampLightsAndItsDoorLeadsToTheDeskAndBack) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  WriteIni("[Display]\nFullScr=false\n");
+  HallEngine engine;
+  Application application(&engine);
+  EXPECT_EQ(application.Run(), 0);
+  ASSERT_GE(HallPlayer::step, 10) << "the steps ran to the end";
+  EXPECT_GT(HallPlayer::yaw, 0.6f) << "the drag to the right turned the view right";
+  EXPECT_TRUE(Differs(HallPlayer::before, HallPlayer::turned)) << "the centre shows another part";
+  EXPECT_EQ(HallPlayer::lamp, 1) << "the lamp's hotspot sets hall.lamp";
+  EXPECT_TRUE(Differs(HallPlayer::wall, HallPlayer::lit))
+      << "the lamp lights up: " << HallPlayer::wall[0] << "," << HallPlayer::wall[1] << ","
+      << HallPlayer::wall[2] << " then " << HallPlayer::lit[0] << "," << HallPlayer::lit[1] << ","
+      << HallPlayer::lit[2];
+  EXPECT_TRUE(HallPlayer::desk) << "the door walks to the desk";
+  EXPECT_TRUE(HallPlayer::back) << "and the desk back to the hall";
 }
 
 // The program itself in a virtual X server of its own: Escape for the logos, F2 for a
@@ -648,3 +837,140 @@ TEST_F(SampleGame, TheClockCutsceneShowsItsLinesInOrderAndTellsItsCallbackOnce) 
 }
 
 }  // namespace
+
+// The hall run on the game clock: the music starts two seconds after entry, the desk's
+// hotspot walks to the shelf in a one-second cross-fade and the shelf's walks back.
+TEST_F(SampleGame, TheHallsWalksCrossFadeInASecondAndItsMusicStartsTwoSecondsAfterEntry) {
+  // Drawn on the recording device, which needs no display.
+  platform::RecordingGfx gfx;
+  gfx.config.modes = {platform::GfxDisplayMode{800, 600, 60, platform::kGfxFmtX8R8G8B8}};
+  RenderDx8* renderer = nullptr;
+  ASSERT_TRUE(StartRecordingRenderer(gfx, &renderer, RecordingDisplay()));
+  g_renderer = renderer;
+  SetTimeSource(&time_);
+  StartData("none");
+  CreateResourceManager();
+  const bool sound = CreateSoundManager(nullptr);
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    Scene scene;
+    ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+    ASSERT_TRUE(scene.Start("desk"));
+    ASSERT_STREQ(scene.GetCurrentNodeName(), "desk");
+    if (sound) {
+      ASSERT_NE(scene.music, nullptr);
+      time_.AdvanceMs(1900);
+      scene.Update();
+      EXPECT_FALSE(scene.music->sound->IsPlaying());
+      time_.AdvanceMs(150);
+      scene.Update();
+      EXPECT_TRUE(scene.music->sound->IsPlaying());
+      scene.StopMusic();
+    }
+    // The signpost's skeleton is sampled once a frame, also in a cross-fade, which draws it
+    // for both nodes.
+    struct BoneCount : BoneController {
+      bool ModifyBone(const char*, Quaternion&) override {
+        ++calls;
+        return false;
+      }
+      int calls = 0;
+    } bones;
+    AnimatedModel* signpost = scene.GetObjectModel("signpost");
+    ASSERT_NE(signpost, nullptr);
+    signpost->SetBoneController(&bones);
+    time_.AdvanceMs(10);
+    scene.Update();
+    const int plainFrame = bones.calls;
+    EXPECT_GT(plainFrame, 0);
+    struct Walk {
+      const char* from;
+      const char* to;
+    };
+    for (const Walk walk : {Walk{"desk", "shelf"}, Walk{"shelf", "desk"}}) {
+      SCOPED_TRACE(walk.from);
+      auto* node = dynamic_cast<StandNode*>(scene.FindNode(walk.from));
+      ASSERT_NE(node, nullptr);
+      if (std::string(walk.from) == "desk") {
+        ExecuteActions(node, node->FindAction(1)->actions);
+      } else {
+        // The shelf's walk_back goes through the game to its live scene, which this one is
+        // not: the scene is asked directly.
+        ASSERT_EQ(node->FindAction(1)->actions.Count(), 1);
+        EXPECT_TRUE(scene.WalkBack());
+      }
+      ASSERT_NE(scene.nextNode, nullptr);
+      int frames = 0;
+      scene.Update();
+      while (scene.nextNode != nullptr && frames < 300) {
+        time_.AdvanceMs(10);
+        bones.calls = 0;
+        scene.Update();
+        if (scene.nextNode != nullptr) {
+          EXPECT_EQ(bones.calls, plainFrame);
+        }
+        ++frames;
+      }
+      EXPECT_NEAR(frames, 101, 1) << "one second of cross-fade";
+      EXPECT_STREQ(scene.GetCurrentNodeName(), walk.to);
+    }
+    signpost->SetBoneController(nullptr);
+  }
+  if (sound) DestroySoundManager();
+  ReleaseResourceManager();
+  StopData();
+  SetTimeSource(nullptr);
+  g_renderer = nullptr;
+  ReleaseRenderer(renderer);
+}
+
+// The desk drawn by the scene: the crate and the signpost, lit, over the black of an empty
+// back picture; the signpost's idle animation moves it from frame to frame.
+TEST_F(SampleGame, TheDeskShowsTheLitModelsOverBlackAndTheSignpostMoves) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  RendererWindow screen;
+  ASSERT_TRUE(screen.Open(DisplayDesc(), RendererWindow::kUnpaced)) << screen.error;
+  g_renderer = screen.renderer;
+  SetTimeSource(&time_);
+  ASSERT_NE(CreateResourceManager(), nullptr);
+  StartData("none");
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
+    Scene scene;
+    ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+    ASSERT_TRUE(scene.Start("desk"));
+    auto frame = [&](Bitmap& shot) {
+      screen.renderer->ClearColor(0.0f, 0.0f, 0.0f);
+      screen.renderer->ClearDepth(1.0f);
+      screen.renderer->BeginScene();
+      scene.Update();
+      screen.renderer->EndScene();
+      return screen.renderer->ReadBackBuffer(0, 0, 800, 600, &shot);
+    };
+    Bitmap first, later;
+    ASSERT_TRUE(frame(first));
+    time_.AdvanceMs(700);
+    ASSERT_TRUE(frame(later));
+    int lit = 0, moved = 0;
+    for (int y = 0; y < 600; ++y) {
+      const unsigned char* a = first.Row(y);
+      const unsigned char* b = later.Row(y);
+      for (int x = 0; x < 800 * 3; x += 3) {
+        if (a[x] + a[x + 1] + a[x + 2] > 60) ++lit;
+        if (std::abs(a[x] - b[x]) + std::abs(a[x + 1] - b[x + 1]) > 30) ++moved;
+      }
+    }
+    EXPECT_GT(lit, 5000) << "the models fill part of the view";
+    EXPECT_LT(lit, 800 * 600 / 2) << "over black";
+    EXPECT_EQ(first.Row(2)[6] + first.Row(2)[7] + first.Row(2)[8], 0) << "a corner stays black";
+    EXPECT_GT(moved, 50) << "the signpost's idle animation";
+  }
+  StopData();
+  ReleaseResourceManager();
+  SetTimeSource(nullptr);
+  g_renderer = nullptr;
+}

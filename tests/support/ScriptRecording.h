@@ -134,7 +134,10 @@ class RecordingGame : public GameServices {
   bool NewGame() override { return Log("NewGame"), false; }
   void Quit() override { Log("Quit"); }
   bool LoadGame(const char* path) override { return Log("LoadGame", path), false; }
-  void SaveGame(const char* path) override { Log("SaveGame", path); }
+  bool SaveGame(const char* path) override {
+    Log("SaveGame", path);
+    return false;
+  }
   bool Continue() override { return Log("Continue"), false; }
   void AutoSave() override { Log("AutoSave"); }
   bool StartLevel(int index) override { return Log("StartLevel", index), false; }
@@ -222,7 +225,7 @@ class RecordingGame : public GameServices {
   void SelectBoard(int choice) override { Log("SelectBoard", choice); }
   bool StartBoardGame() override { return Log("StartBoardGame"), false; }
   void QuitToMainMenu() override { Log("QuitToMainMenu"); }
-  bool IsMoviePlaying() override { return false; }
+  bool IsMoviePlaying() override { return moviePlaying; }
   void PlayObjectAnim(const char* object, const char* animation, bool blend) override {
     Log("PlayObjectAnim", object, animation, blend);
   }
@@ -276,6 +279,7 @@ class RecordingGame : public GameServices {
 
   VariableStore variables;
   bool dialogueActive = false;
+  bool moviePlaying = false;
   SoundCallback* movieCallback = nullptr;
   void* movieData = nullptr;
 

@@ -1,6 +1,7 @@
 #pragma once
-// A tenth of a second of 16-bit stereo silence at 44100 Hz, for tests whose sound files only
-// need to open and play.
+// Silence of 16-bit samples at 44100 Hz, a tenth of a second of stereo unless told otherwise:
+// for tests whose sound files only need to open and play, and for those that need sounds of a
+// known length on the manual sound back end.
 
 #include <algorithm>
 
@@ -8,9 +9,14 @@
 
 class SilentPcm : public PcmSource {
  public:
-  int SampleRate() override { return 44100; }
-  bool IsStereo() override { return true; }
-  int Length() override { return 4410 * 4; }
+  static constexpr int kRate = 44100;
+
+  explicit SilentPcm(int ms = 100, bool stereo = true)
+      : stereo_(stereo), length_(kRate / 10 * (stereo ? 4 : 2) * ms / 100) {}
+
+  int SampleRate() override { return kRate; }
+  bool IsStereo() override { return stereo_; }
+  int Length() override { return length_; }
   int Position() override { return position_; }
   int Read(void* buffer, int count) override {
     const int n = std::max(0, std::min(count, Length() - position_));
@@ -24,5 +30,7 @@ class SilentPcm : public PcmSource {
   }
 
  private:
+  bool stereo_;
+  int length_;
   int position_ = 0;
 };

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ScriptRecording.h"
+#include "audio/SoundCallback.h"
 #include "TextStream.h"
 #include "core/Config.h"
 #include "core/GameClock.h"
@@ -34,6 +36,56 @@ const char* const kVariables =
     "</variables>";
 
 using Calls = std::vector<std::string>;
+
+// The scene operations scripts reach, one log line a call ("Scene.StepBack()").
+class RecordingScene : public Scene {
+ public:
+  explicit RecordingScene(CallLog& log) : log_(log) {}
+  void GoToNode(const char* node, const Vector2* rotation) override {
+    Add("GoToNode(" + std::string(node) +
+        (rotation != nullptr ? "," + Num(rotation->x) + "," + Num(rotation->y) : "") + ")");
+  }
+  void StepBack() override { Add("StepBack()"); }
+  void RestartMusic() override { Add("RestartMusic()"); }
+  void StopMusic() override { Add("StopMusic()"); }
+  void SelectLightSet(int index) override { Add("SelectLightSet(" + std::to_string(index) + ")"); }
+  void SetBackNode(const char* node) override { Add("SetBackNode(" + std::string(node) + ")"); }
+  void SetRotationEnabled(bool enabled) override {
+    Add(std::string("SetRotationEnabled(") + (enabled ? "true" : "false") + ")");
+  }
+  // No turn starts, so no callback waits for one.
+  float TurnCameraTo(float pitch, float yaw) override {
+    Add("TurnCameraTo(" + Num(pitch) + "," + Num(yaw) + ")");
+    return -1.0f;
+  }
+  void SetObjectLoopAnim(const char* object, const char* animation, bool, bool) override {
+    Add("SetObjectLoopAnim(" + std::string(object) + "," + (animation ? animation : "null") + ")");
+  }
+  void MoveObjectToLocator(const char* object, const char* locator) override {
+    Add("MoveObjectToLocator(" + std::string(object) + "," + locator + ")");
+  }
+  void SetObjectTransform(const char* object, const Vector3& position,
+                          const Quaternion&) override {
+    Add("SetObjectTransform(" + std::string(object) + "," + Num(position.x) + "," +
+        Num(position.y) + "," + Num(position.z) + ")");
+  }
+  void StartFade(bool fadeIn, SoundCallback* callback, void* data, bool, float seconds) override {
+    Add(std::string("StartFade(") + (fadeIn ? "in" : "out") + "," + Num(seconds) + ")");
+    if (callback != nullptr) callback->Release(data);
+  }
+  void StartFxSound(int id) override { Add("StartFxSound(" + std::to_string(id) + ")"); }
+  void StopFxSound(int id) override { Add("StopFxSound(" + std::to_string(id) + ")"); }
+  void StopAllFxSounds() override { Add("StopAllFxSounds()"); }
+
+ private:
+  static std::string Num(float value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
+  }
+  void Add(const std::string& line) { log_.push_back("Scene." + line); }
+  CallLog& log_;
+};
 
 class ScriptExecutor : public ::testing::Test {
  protected:
@@ -83,7 +135,7 @@ class ScriptExecutor : public ::testing::Test {
   RecordingGame game_{log_};
   RecordingNode node_{log_, "desk"};
   RecordingController controller_{log_};
-  Scene scene_;
+  RecordingScene scene_{log_};
   std::vector<std::unique_ptr<ActionList>> scripts_;
 };
 
@@ -95,7 +147,8 @@ TEST_F(ScriptExecutor, EachCommandMakesTheCallItStandsFor) {
     int timers;         // callbacks started
   };
   const Row rows[] = {
-      {"<cmd name='walk' node='hall' rot='10,20'/>", {"OnAction(1)"}, "scenes", 0},
+      {"<cmd name='walk' node='hall' rot='10,20'/>", {"Scene.GoToNode(hall,10,20)", "OnAction(1)"},
+       nullptr, 0},
       {"<cmd name='walk_scn' scene='scene_02' node='gate'/>",
        {"RequestScene(scene_02,gate)", "OnAction(2)"}, nullptr, 0},
       {"<cmd name='walk_scn' scene='scene_02'/>", {"RequestScene(scene_02,null)", "OnAction(2)"},
@@ -105,13 +158,13 @@ TEST_F(ScriptExecutor, EachCommandMakesTheCallItStandsFor) {
       {"<cmd name='obj_vis' object='lamp' visible='true'/>", {"SetObjectVisible(lamp,true)"},
        nullptr, 0},
       {"<cmd name='obj_cur' object='lamp' cur='take'/>", {}, nullptr, 0},
-      {"<cmd name='play_music'/>", {}, "scenes", 0},
-      {"<cmd name='stop_music'/>", {}, "scenes", 0},
-      {"<cmd name='light_set' set='2'/>", {}, "scenes", 0},
+      {"<cmd name='play_music'/>", {"Scene.RestartMusic()"}, nullptr, 0},
+      {"<cmd name='stop_music'/>", {"Scene.StopMusic()"}, nullptr, 0},
+      {"<cmd name='light_set' set='2'/>", {"Scene.SelectLightSet(2)"}, nullptr, 0},
       {"<cmd name='narr_flag' id='n1' flag='true'/>", {"SetNarrationPlayed(n1,true)"}, nullptr,
        0},
       {"<cmd name='play_snd' sound='bell.wav' cback='rang'/>", {"PlayFx(bell.wav)"}, nullptr, 0},
-      {"<cmd name='rot_disable'/>", {}, "scenes", 0},
+      {"<cmd name='rot_disable'/>", {"Scene.SetRotationEnabled(false)"}, nullptr, 0},
       {"<cmd name='show_docu' doc='letter' cback='read'/>", {"ShowDocument(letter)"}, nullptr, 0},
       {"<cmd name='take_docu' doc='letter'/>", {"AddDocument(letter)"}, nullptr, 0},
       {"<cmd name='set_step' id='4'/>", {"SetStep(4)"}, nullptr, 0},
@@ -121,7 +174,7 @@ TEST_F(ScriptExecutor, EachCommandMakesTheCallItStandsFor) {
       {"<cmd name='add_var' var='count' val='count'/>", {"SetVariable(count,14)"}, nullptr, 0},
       {"<cmd name='sub_var' var='count' val='+2'/>", {"SetVariable(count,5)"}, nullptr, 0},
       {"<cmd name='set_class' class='door' val='count'/>", {"SetClass(door,7)"}, nullptr, 0},
-      {"<cmd name='step_back'/>", {}, "scenes", 0},
+      {"<cmd name='step_back'/>", {"Scene.StepBack()"}, nullptr, 0},
       {"<cmd name='set_layer' layer='glow' active='true'/>", {"SetLayerVisible(glow,true)"},
        nullptr, 0},
       {"<cmd name='play_layer' layer='glow' loop='true' back='false'/>",
@@ -142,7 +195,8 @@ TEST_F(ScriptExecutor, EachCommandMakesTheCallItStandsFor) {
       {"<cmd name='load_node' node='window' rot='true'/>", {"JumpToNode(window,true)"}, nullptr,
        0},
       {"<cmd name='finish_level' fade='true'/>", {"FinishLevel(true)"}, nullptr, 0},
-      {"<cmd name='rotate_to' rot='90,180' cback='turned'/>", {}, "scenes", 0},
+      {"<cmd name='rotate_to' rot='90,180' cback='turned'/>",
+       {"Scene.TurnCameraTo(1.5708,3.14159)"}, nullptr, 0},
       {"<cmd name='send_msg' msg='open'/>", {"SendMessage(open)"}, nullptr, 0},
       {"<cmd name='show_obj' obj='key.kms' rot='10,20' cback='seen'/>",
        {"ShowObject(key.kms,10,20)"}, nullptr, 0},
@@ -156,15 +210,18 @@ TEST_F(ScriptExecutor, EachCommandMakesTheCallItStandsFor) {
       {"<cmd name='lock_scr' lock='false'/>", {"LockInput(false)"}, nullptr, 0},
       {"<cmd name='default_loop' obj='man' anim='idle' dialogue='true'/>",
        {"SetDialogueLoopAnim(idle)"}, nullptr, 0},
-      {"<cmd name='default_loop' obj='man' anim='idle'/>", {}, "scenes", 0},
+      {"<cmd name='default_loop' obj='man' anim='idle'/>", {"Scene.SetObjectLoopAnim(man,idle)"},
+       nullptr, 0},
       {"<cmd name='open_inventory'/>", {"OpenInventory()"}, nullptr, 0},
       {"<cmd name='close_inventory'/>", {"CloseInventory()"}, nullptr, 0},
       {"<cmd name='walk_back'/>", {"WalkBack()"}, nullptr, 0},
       {"<cmd name='set_frame' anim='dial' frame='3'/>", {"SetLayerFrame(dial,3)"}, nullptr, 0},
       {"<cmd name='set_frame' anim='dial' frame='frame'/>", {"SetLayerFrame(dial,12)"}, nullptr,
        0},
-      {"<cmd name='set_locator' object='box' locator='shelf'/>", {}, "scenes", 0},
-      {"<cmd name='set_locator' object='box' pos='1,2,3'/>", {}, "scenes", 0},
+      {"<cmd name='set_locator' object='box' locator='shelf'/>",
+       {"Scene.MoveObjectToLocator(box,shelf)"}, nullptr, 0},
+      {"<cmd name='set_locator' object='box' pos='1,2,3'/>",
+       {"Scene.SetObjectTransform(box,1,2,3)"}, nullptr, 0},
       {"<cmd name='play_sfx' id='2'/>", {"PlaySfx(2)"}, nullptr, 0},
       {"<cmd name='stop_sfx' id='2'/>", {"StopSfx(2)"}, nullptr, 0},
       {"<cmd name='open_dialogue' id='butler' object='man' intro='hello'/>",
@@ -173,16 +230,18 @@ TEST_F(ScriptExecutor, EachCommandMakesTheCallItStandsFor) {
        0},
       {"<cmd name='pause_music' pause='true'/>", {"PauseMusic()"}, nullptr, 0},
       {"<cmd name='pause_music' pause='false'/>", {"ResumeMusic()"}, nullptr, 0},
-      {"<cmd name='fade' type='in' time='2' cback='faded'/>", {}, "scenes", 0},
+      {"<cmd name='fade' type='in' time='2' cback='faded'/>", {"Scene.StartFade(in,2)"}, nullptr,
+       0},
       {"<cmd name='set_rotate' rot='90,0'/>", {"SetViewAngles(1.5708,0,0)"}, nullptr, 0},
       {"<cmd name='obj_mesh_vis' object='man' mesh='hat' visible='false'/>",
        {"SetObjectMeshVisible(man,hat,false)"}, nullptr, 0},
       {"<cmd name='check_narr_flag' id='n1' true='yes' false='no'/>", {}, nullptr, 0},
       {"<cmd name='set_var_rnd' var='x' min='5' max='5'/>", {"SetVariable(x,5)"}, nullptr, 0},
-      {"<cmd name='set_back_node' node='hall'/>", {}, "scenes", 0},
+      {"<cmd name='set_back_node' node='hall'/>", {"Scene.SetBackNode(hall)"}, nullptr, 0},
       {"<cmd name='debug_text' text='hello'/>", {}, nullptr, 0},
       {"<cmd name='debug_variable' var='a'/>", {}, nullptr, 0},
-      {"<cmd name='ambient_fx' id='all' active='false'/>", {}, "scenes", 0},
+      {"<cmd name='ambient_fx' id='all' active='false'/>", {"Scene.StopAllFxSounds()"}, nullptr,
+       0},
       {"<cmd name='reg_note' note='n7'/>", {}, nullptr, 0},
       {"<cmd name='clock_on' cback='tick'/>", {"ShowClock()", "PauseMusic()"}, nullptr, 0},
       {"<cmd name='clock_off'/>", {"HideClock()", "ResumeMusic()"}, nullptr, 0},

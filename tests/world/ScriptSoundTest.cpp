@@ -4,52 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "ManualSoundRig.h"
 #include "ScriptRecording.h"
+#include "SilentPcm.h"
 #include "WorldTestKit.h"
 #include "audio/PcmSource.h"
 #include "audio/SoundManager.h"
 #include "core/GameClock.h"
-#include "core/IniFile.h"
 #include "platform/Clock.h"
-#include "platform/SoundMixer.h"
 #include "world/Game.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
 
 namespace {
 
-constexpr int kRate = 44100;
-
-// Three quarters of a second of silence, 16-bit mono.
-class SilentSource : public PcmSource {
- public:
-  int SampleRate() override { return kRate; }
-  bool IsStereo() override { return false; }
-  int Length() override { return kRate * 3 / 4 * 2; }
-  int Position() override { return position_; }
-  int Read(void* buffer, int count) override {
-    const int n = count < Length() - position_ ? count : Length() - position_;
-    std::memset(buffer, 0, static_cast<size_t>(n));
-    position_ += n;
-    return n;
-  }
-  int Seek(int position) override {
-    position_ = position < 0 ? 0 : position > Length() ? Length() : position;
-    return position_;
-  }
-
- private:
-  int position_ = 0;
-};
-
 // The level's Fx file "bell.wav" opens; nothing else does.
 class FxOpener : public PcmSourceOpener {
  public:
   PcmSource* OpenFile(const char* name, bool) override {
     opened.push_back(name);
-    return std::strcmp(name, "level_03\\Fx\\bell.wav") == 0 ? new SilentSource : nullptr;
+    return std::strcmp(name, "level_03\\Fx\\bell.wav") == 0 ? new SilentPcm(750, false) : nullptr;
   }
   PcmSource* OpenStream(Stream*) override { return nullptr; }
   std::vector<std::string> opened;
@@ -61,26 +38,19 @@ class ScriptSound : public GameFolderTest {
     GameFolderTest::SetUp();
     platform::SetTimeSource(&time_);
     CreateGameClock();
-    platform::SetSoundBackend(&backend_);
-    SetPcmSourceOpener(&opener_);
-    SetIniFilePath(dir_.File("VORN.ini").c_str());
-    g_SoundManager = new SoundManager(nullptr);
+    sound_ = std::make_unique<ManualSoundRig>(&opener_, dir_.File("VORN.ini"));
     WriteData("level_03/level.xml", "<level/>");
   }
   void TearDown() override {
-    delete g_SoundManager;
-    g_SoundManager = nullptr;
-    SetIniFilePath(nullptr);
-    SetPcmSourceOpener(nullptr);
-    platform::SetSoundBackend(nullptr);
+    sound_.reset();
     DestroyGameClock();
     platform::SetTimeSource(nullptr);
     GameFolderTest::TearDown();
   }
 
   platform::ManualTimeSource time_;
-  platform::ManualSoundBackend backend_;
   FxOpener opener_;
+  std::unique_ptr<ManualSoundRig> sound_;
 };
 
 TEST_F(ScriptSound, TheCallbackRunsAfterTheSoundsLengthAndAMissingSoundStartsNone) {
@@ -107,7 +77,7 @@ TEST_F(ScriptSound, TheCallbackRunsAfterTheSoundsLengthAndAMissingSoundStartsNon
   g_scriptTimers->Poll();
   EXPECT_EQ(log, CallLog{"SendMessage(rang)"});
   // Once the mixer has played it through, the sound manager closes the bell's channel.
-  backend_.Render(kRate);
+  sound_->backend.Render(SilentPcm::kRate);
   g_SoundManager->PollFinishedSounds();
 }
 
