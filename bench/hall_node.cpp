@@ -1,11 +1,10 @@
-// Frames per second of the sample's hall panorama node at 800 x 600 on this machine's GL
-// (llvmpipe under a virtual X server), sweeping round in 72 steps of 5 degrees with its door
-// shown and its lamp playing: each frame the node's update (the pointer's ray against the
-// hotspots, the cursor, the drag), its tick, its render (the cube through view culling) and
-// its overlay, as the scene runs them. The scene's own part of the frame (its objects and
-// effects) is not in it: it runs no frames yet. Baseline: the clear-and-present floor,
-// measured in the same run. Goal: a frame takes at most twice the floor's time.
-// Reads the built Data beside the program's folder (build/test/Data).
+// Frames per second of the sample's hall scene standing at its panorama node at 800 x 600 on
+// this machine's GL (llvmpipe under a virtual X server), sweeping round in 72 steps of 5 degrees
+// with its door shown and its lamp playing: each frame is the scene's whole frame
+// (Scene::Update: the node's update with the object pick and the hotspots' ray tests, the cube,
+// the crate and the signpost, the overlay). Baseline: the clear-and-present floor, measured in
+// the same run. Goal: a frame takes at most twice the floor's time.
+// Plays the built Data beside the program's folder (build/test/Data).
 
 #include <cstdio>
 #include <string>
@@ -13,12 +12,17 @@
 #include "PointerInput.h"
 #include "RendererWindow.h"
 #include "RenderDX8/RendererGlobal.h"
+#include "core/Config.h"
+#include "core/EpisodeInfo.h"
 #include "core/FileSystem.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
+#include "gui/GameScreens.h"
 #include "platform/Paths.h"
-#include "world/NodeFactory.h"
+#include "screens/ScreenControllers.h"
+#include "world/Game.h"
 #include "world/PanoNode.h"
+#include "world/Scene.h"
 
 namespace {
 
@@ -32,11 +36,12 @@ int main() {
     return 0;
   }
   // The benchmark sits in bench/ of the build folder, the Data folder one level up.
-  const std::string data = platform::ProgramFolder() + "../Data";
-  if (!platform::IsHostFolder(data + "/level_03")) {
-    std::printf("hall_node: no sample Data at %s; build the sample first\n", data.c_str());
+  const std::string build = platform::ProgramFolder() + "../";
+  if (!platform::IsHostFolder(build + "Data/level_03")) {
+    std::printf("hall_node: no sample Data under %s; build the sample first\n", build.c_str());
     return 0;
   }
+  platform::SetProgramFolder(build);
   RendererWindow screen;
   if (!screen.Open(DisplayDesc(), RendererWindow::kUnpaced)) {
     std::printf("hall_node: %s\n", screen.error.c_str());
@@ -45,17 +50,28 @@ int main() {
   RenderDx8* renderer = screen.renderer;
   g_renderer = renderer;
   CreateResourceManager();
-  FileSystem* fileSystem = CreateFileSystem(data.c_str());
-  g_FileSystem = fileSystem;
+  // The shell's data start-up, without sound.
+  g_config = new Config;
+  g_FileSystem = CreateFileSystem("Data");
+  g_FileSystem->Mount("System\\system.kfl");
+  g_config->LoadLanguages();
+  g_episodeInfo = new EpisodeInfo;
+  g_episodeInfo->Init();
+  InstallScreenControllers();
+  InstallGameScreens();
   PointerInput pointer;
   g_inputDevice = &pointer;
-  fileSystem->Mount("level_03\\level_03.kfl");
   {
-    Node* node = CreateNode("hall", "level_03\\scene_01\\hall.xml");
-    auto* hall = dynamic_cast<PanoNode*>(node);
-    if (hall == nullptr || !hall->Enter() || hall->panorama.NodeCount() != 3) {
+    Game game;
+    Scene scene;
+    if (!game.Init("game.xml") || !game.MakeLevelCurrent("level_03") ||
+        !scene.Load("level_03\\scene_01") || !scene.Start("hall")) {
       std::printf("hall_node: the hall did not load\n");
-      delete node;
+      return 1;
+    }
+    auto* hall = dynamic_cast<PanoNode*>(scene.FindNode("hall"));
+    if (hall == nullptr || hall->panorama.NodeCount() != 3) {
+      std::printf("hall_node: the hall is no panorama\n");
       return 1;
     }
     hall->PlayLayerAnim("lamp", true, false);
@@ -72,21 +88,20 @@ int main() {
       // The pointer wanders over the screen, so the ray meets a hotspot now and then.
       pointer.x = 100 + 600 * step / kSteps;
       pointer.y = 150 + 300 * (step % 9) / 9;
-      hall->Update();
-      hall->Tick();
-      hall->Render();
-      hall->RenderOverlay();
+      scene.Update();
     };
     for (int i = 0; i < kSteps; ++i) sweep(i);  // warm up: every texture touched once
     double floorFps = 0.0, hallFps = 0.0;
     BestAlternatingRates(renderer, 3, 1.5, floor, sweep, floorFps, hallFps);
-    PrintRatioToFloor("hall node 72-step yaw sweep:", floorFps, hallFps);
-    hall->Unload();
-    delete node;
+    PrintRatioToFloor("hall scene 72-step yaw sweep:", floorFps, hallFps);
   }
   g_inputDevice = nullptr;
+  delete g_episodeInfo;
+  g_episodeInfo = nullptr;
+  delete g_FileSystem;
   g_FileSystem = nullptr;
-  delete fileSystem;
+  delete g_config;
+  g_config = nullptr;
   ReleaseResourceManager();
   g_renderer = nullptr;
   return 0;
