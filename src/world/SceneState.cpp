@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "core/CopyCut.h"
-#include "core/GameClock.h"
 #include "core/LittleEndian.h"
 #include "core/Stream.h"
 #include "world/GameServices.h"
 #include "world/Node.h"
 #include "world/Scene.h"
+#include "world/SceneClock.h"
 
 namespace {
 
@@ -71,10 +71,6 @@ bool Scene::SaveState(Stream& stream) {
          written;
 }
 
-bool StartSceneAt(Scene& scene, const char* node) { return scene.Start(node); }
-
-bool OpenNodeScene(Scene& scene, const char* name) { return scene.LoadNodeScene(name); }
-
 bool Scene::LoadState(Stream& stream) {
   bool nodeScene = false;
   char backName[kSaveStringSize];
@@ -89,11 +85,14 @@ bool Scene::LoadState(Stream& stream) {
 
   CopyCut(previousNode, sizeof(previousNode), backName);
   if (back != nullptr) {
-    if (g_gameClock != nullptr) musicStartTime = g_gameClock->GetTicks();
+    musicStartTime = SceneNow();
     back->SetViewAngles(backAngles);
   }
-  const bool entered = nodeScene ? OpenNodeScene(*this, nodeName) : StartSceneAt(*this, nodeName);
+  const bool entered = nodeScene ? LoadNodeScene(nodeName) : Start(nodeName);
   if (!entered || currentNode == nullptr) return false;
+  // Opening a node scene names the node it was opened from as the way back; a loaded scene
+  // was opened from none, and the saved way back must stay.
+  CopyCut(previousNode, sizeof(previousNode), backName);
   currentNode->LoadState(stream);
   Vector3 angles;
   if (!ReadAngles(stream, angles)) return false;

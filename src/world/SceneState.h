@@ -6,7 +6,6 @@
 #include "core/Math.h"
 #include "world/SaveFiles.h"
 
-class Scene;
 class Stream;
 
 struct SceneStateRecord {
@@ -22,8 +21,3 @@ struct SceneStateRecord {
 // node writes a state of its own, so none is expected. False for a block cut short, a flag
 // other than 0 or 1, or a node name with "\", "/" or "..": node names become parts of paths.
 bool ReadSceneStateRecord(Stream& stream, SceneStateRecord& record);
-
-// Entering the saved node: Scene::Start (an empty name is the start node) and
-// Scene::LoadNodeScene. False when the node cannot be entered.
-bool StartSceneAt(Scene& scene, const char* node);
-bool OpenNodeScene(Scene& scene, const char* name);

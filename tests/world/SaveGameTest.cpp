@@ -23,6 +23,7 @@
 #include "core/CopyCut.h"
 #include "core/DiskFile.h"
 #include "core/FileReplace.h"
+#include "core/FileSystem.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/Window.h"
@@ -574,40 +575,108 @@ TEST_F(SaveFixture, AProcessKilledWhileSavingLeavesTheOldOrTheNewSave) {
   EXPECT_GT(sawNew, 0) << "the child never finished a save";
 }
 
-TEST_F(SaveFixture, SceneStateRestoresTheBackNodeBeforeEnteringTheSavedNode) {
-  CallLog log;
-  RecordingGame game(log);
-  struct Case {
-    const char* name;
-    std::string block;
-    const char* backNode;
-    float backYaw;
-  };
-  const Vector3 angles{0.5f, 2.0f, 0.0f};
-  const Case cases[] = {
-      {"a scene node", '\0' + SaveString("desk") + SaveString("hall") + Angles(angles), "desk",
-       1.5f},
-      {"a close-up over the hall",
-       '\x01' + SaveString("hall") + Angles(angles) + SaveString("closeup") + Angles(angles),
-       "hall", 2.0f},
-      {"a close-up whose back node is gone",
-       '\x01' + SaveString("gone") + Angles(angles) + SaveString("closeup") + Angles(angles),
-       "gone", 1.5f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    hall_->angles = Vector3{0.25f, 1.5f, 0.0f};
-    scene_.previousNode[0] = '\0';
-    MemoryStream block(c.block);
-    SceneStateRecord record;
-    ASSERT_TRUE(ReadSceneStateRecord(block, record));
-    EXPECT_EQ(block.Tell(), block.Size());
-    block.SeekStart();
-    // No node can be entered until the scene runtime is built: the load fails there.
-    EXPECT_FALSE(scene_.LoadState(block));
-    EXPECT_STREQ(scene_.previousNode, c.backNode);
-    EXPECT_FLOAT_EQ(hall_->angles.y, c.backYaw);
+// The sample's close-up and a scene with the fixture's nodes to load saves into, as the game
+// makes a scene for a load: loaded, not started.
+class SceneStateFixture : public SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    fileSystem_ = new FileSystem((dir_.Path() + "/Data\\").c_str());
+    g_FileSystem = fileSystem_;
+    DiskFile sample;
+    ASSERT_TRUE(sample.OpenHostPath(
+        (std::string(VORN_SOURCE_DIR) + "/sample/level_03/Scene_xx/closeup.xml").c_str(),
+        kStreamRead));
+    std::string text(static_cast<size_t>(sample.Size()), '\0');
+    ASSERT_EQ(sample.Read(text.data(), sample.Size()), sample.Size());
+    dir_.Write("Data/level_03/Scene_xx/closeup.xml", text);
+    platform::InvalidatePathCache();
+    hall_->scene = &scene_;
+    scene_.nodes[1]->scene = &scene_;
+    CopyCut(loaded_.path, sizeof(loaded_.path), scene_.path);
+    loaded_.nodes = new Node*[2];
+    loaded_.nodes[0] = loadedHall_ = new AngleNode("hall", Vector3{});
+    loaded_.nodes[1] = loadedDesk_ = new AngleNode("desk", Vector3{});
+    loaded_.nodeCount = 2;
+    for (int i = 0; i < 2; ++i) loaded_.nodes[i]->scene = &loaded_;
   }
+  void TearDown() override {
+    g_FileSystem = nullptr;
+    delete fileSystem_;
+    SaveFixture::TearDown();
+  }
+
+  // The scene's save, read back and applied to the loaded scene.
+  bool SaveAndLoad() {
+    MemoryStream file(Written());
+    SavedGamePtr save = ReadSavedGame(file);
+    return save != nullptr && ApplySavedSceneState(*save, loaded_);
+  }
+
+  FileSystem* fileSystem_ = nullptr;
+  Scene loaded_;
+  AngleNode* loadedHall_ = nullptr;
+  AngleNode* loadedDesk_ = nullptr;
+  CallLog log_;
+};
+
+TEST_F(SceneStateFixture, ASceneNodeSaveStartsTheSceneThereWithItsView) {
+  RecordingGame game(log_);
+  ASSERT_TRUE(SaveAndLoad());
+  EXPECT_EQ(loaded_.currentNode, loadedHall_);
+  EXPECT_FLOAT_EQ(loadedHall_->angles.x, 0.25f);
+  EXPECT_FLOAT_EQ(loadedHall_->angles.y, 1.5f);
+  EXPECT_STREQ(loaded_.previousNode, "desk");
+  EXPECT_EQ(loadedHall_->loads, 1);
+  EXPECT_EQ(log_.back(), "ShowPanel()");
+
+  // A node that hides the interface hides the panel when a save puts the player there.
+  loaded_.currentNode = nullptr;
+  loadedHall_->hideInterface = true;
+  ASSERT_TRUE(SaveAndLoad());
+  EXPECT_EQ(log_.back(), "HidePanel()");
+
+  // A saved node the scene does not have fails the load.
+  CopyCut(hall_->name, sizeof(hall_->name), "cellar");
+  loaded_.currentNode = nullptr;
+  EXPECT_FALSE(SaveAndLoad());
+  EXPECT_EQ(loaded_.currentNode, nullptr);
+}
+
+TEST_F(SceneStateFixture, ACloseUpSaveReopensTheCloseUpAndRestoresBothViews) {
+  RecordingGame game(log_);
+  ASSERT_TRUE(scene_.Start("hall"));
+  ASSERT_TRUE(scene_.LoadNodeScene("closeup"));
+  ASSERT_NE(scene_.nodeSceneNode, nullptr);
+  ASSERT_EQ(scene_.currentNode, scene_.nodeSceneNode);
+  scene_.currentNode->SetViewAngles(Vector3{-0.5f, 0.75f, 0.0f});
+  hall_->angles = Vector3{0.25f, 1.5f, 0.0f};
+
+  ASSERT_TRUE(SaveAndLoad());
+  ASSERT_NE(loaded_.nodeSceneNode, nullptr);
+  EXPECT_EQ(loaded_.currentNode, loaded_.nodeSceneNode);
+  EXPECT_STREQ(loaded_.currentNode->name, "closeup");
+  EXPECT_FLOAT_EQ(loaded_.currentNode->GetViewAngles().x, -0.5f);
+  EXPECT_FLOAT_EQ(loaded_.currentNode->GetViewAngles().y, 0.75f);
+  EXPECT_FLOAT_EQ(loadedHall_->angles.x, 0.25f);
+  EXPECT_FLOAT_EQ(loadedHall_->angles.y, 1.5f);
+  EXPECT_EQ(loadedHall_->loads, 1) << "the back node reads its own state";
+  EXPECT_STREQ(loaded_.GetCurrentNodeName(), "hall") << "a close-up is where it was opened";
+  EXPECT_EQ(log_.back(), "ShowPanel()");
+  // The close-up's way back is the saved node.
+  loaded_.StepBack();
+  EXPECT_EQ(loaded_.currentNode, loadedHall_);
+}
+
+TEST_F(SceneStateFixture, ACloseUpWhoseBackNodeIsGoneStillOpens) {
+  RecordingGame game(log_);
+  OpenCloseUp();
+  CopyCut(scene_.previousNode, sizeof(scene_.previousNode), "gone");
+  ASSERT_TRUE(SaveAndLoad());
+  EXPECT_STREQ(loaded_.currentNode->name, "closeup");
+  EXPECT_FLOAT_EQ(loaded_.currentNode->GetViewAngles().x, -0.5f) << "the back angles were read";
+  EXPECT_STREQ(loaded_.previousNode, "gone");
+  EXPECT_EQ(loadedHall_->loads + loadedDesk_->loads, 0);
 }
 
 }  // namespace
