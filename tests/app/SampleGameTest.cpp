@@ -481,6 +481,27 @@ TEST_F(SampleGame, ANewGameStartsInTheHallWhoseShelfWalksOutToTheGardenWhichEnds
   StopData();
 }
 
+TEST_F(SampleGame, LeavingTheHallFromTheGameMenuAutosavesAndContinueComesBackToIt) {
+  StartData("none");
+  CreateResourceManager();
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    ASSERT_TRUE(game.NewGame());
+    ASSERT_TRUE(game.SwitchScene("scene_01", "shelf"));
+    game.OpenGameMenu();
+    game.ReturnToMainMenu();
+    EXPECT_TRUE(std::filesystem::exists(dir_.File("Data/Save/vorn.sav")));
+    EXPECT_EQ(game.LiveScene(), nullptr);
+    ASSERT_TRUE(game.Continue());
+    ASSERT_NE(game.LiveScene(), nullptr);
+    ASSERT_NE(game.LiveScene()->currentNode, nullptr);
+    EXPECT_STREQ(game.LiveScene()->currentNode->name, "shelf");
+  }
+  ReleaseResourceManager();
+  StopData();
+}
+
 TEST_F(SampleGame, TheInterfaceMusicLoopsFromTheSystemPackage) {
   if (!VideoAvailable()) GTEST_SKIP() << "no display";
   StartData("none");

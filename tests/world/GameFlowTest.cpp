@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../../tools/savetool/SaveWriter.h"
 #include "../movie/MovieTestKit.h"
 #include "DragCursors.h"
 #include "WorldTestKit.h"
@@ -17,6 +19,7 @@
 #include "audio/SoundManager.h"
 #include "core/GameClock.h"
 #include "graphics/ResourceManager.h"
+#include "platform/Clock.h"
 #include "graphics/TiledImage.h"
 #include "world/Game.h"
 #include "world/GlobalDocs.h"
@@ -47,17 +50,22 @@ const char* const kItems = "<items><item name=\"key\" id=\"1\"/><item name=\"box
 const char* const kStand = "<node type=\"stand\"><camera fov=\"45\" pos=\"0,1,-5\"/></node>";
 // The hall counts its visits as it loads.
 const char* const kHall =
-    "<scene><nodes><node name=\"desk\" file=\"desk.xml\"/></nodes>"
+    "<scene><nodes><node name=\"desk\" file=\"desk.xml\"/></nodes><start node=\"desk\"/>"
     "<entry><cmd name=\"inc_var\" var=\"hall.visits\"/></entry></scene>";
-const char* const kGarden = "<scene><nodes><node name=\"gate\" file=\"gate.xml\"/></nodes></scene>";
+const char* const kGarden =
+    "<scene><nodes><node name=\"gate\" file=\"gate.xml\"/></nodes><start node=\"gate\"/></scene>";
 // A scene without nodes does not load.
 const char* const kBroken = "<scene><objects/></scene>";
 
-// The interface's lines without the frame's own (2D phase, screens, cursor).
+// The interface's lines without the frame's own (2D phase, screens, cursor) and without what an
+// entered node shows (its name, hotspot hints, the panel), which is the scene's doing.
 Lines Calls() {
+  static const std::set<std::string> kLeftOut = {
+      "2d", "update", "cursor", "current 1 21 0", "current 1 22 0", "message 1 adventure 8 0",
+      "message 1 adventure 9 0"};
   Lines out;
   for (const std::string& line : RecordingGameGui::Log()) {
-    if (line != "2d" && line != "update" && line != "cursor") out.push_back(line);
+    if (kLeftOut.count(line) == 0) out.push_back(line);
   }
   RecordingGameGui::Log().clear();
   return out;
@@ -121,8 +129,7 @@ class GameFlow : public GameFolderTest {
     WriteSave("info.sav", bytes);
   }
   std::string AutoSavePath() const { return platform::ProgramFolder() + "Data\\Save\\vorn.sav"; }
-  // A real autosave of the game as it stands, through the game menu and back; false while the
-  // game cannot write saves.
+  // A real autosave of the game as it stands, through the game menu and back.
   bool MakeAutoSave() {
     game_->OpenGameMenu();
     game_->Update();  // the thumbnail
@@ -292,6 +299,14 @@ TEST_F(GameFlow, RefusedRequestsChangeNothing) {
   WriteSave("garbage.sav", std::string(200, 'x'));
   const std::string garbage = platform::ProgramFolder() + "Data\\Save\\garbage.sav";
   const std::string missing = platform::ProgramFolder() + "Data\\Save\\missing.sav";
+  SaveDescription unknownLevel;
+  unknownLevel.level = "level_09";
+  WriteSave("level_09.sav", WriteSaveFile(unknownLevel));
+  SaveDescription unknownScene;
+  unknownScene.scene = "scene_09";
+  WriteSave("scene_09.sav", WriteSaveFile(unknownScene));
+  const std::string levelSave = platform::ProgramFolder() + "Data\\Save\\level_09.sav";
+  const std::string sceneSave = platform::ProgramFolder() + "Data\\Save\\scene_09.sav";
   const Case cases[] = {
       {"level 1 of one", [](Game& g) { return g.StartLevel(1); }},
       {"level 2 of one", [](Game& g) { return g.StartLevel(2); }},
@@ -300,6 +315,10 @@ TEST_F(GameFlow, RefusedRequestsChangeNothing) {
       {"a scene the level does not have", [](Game& g) { return g.SwitchScene("scene_09", nullptr); }},
       {"a save file that is no save", [&](Game& g) { return g.LoadGame(garbage.c_str()); }},
       {"a save file that is not there", [&](Game& g) { return g.LoadGame(missing.c_str()); }},
+      {"a save of a level the game does not have",
+       [&](Game& g) { return g.LoadGame(levelSave.c_str()); }},
+      {"a save of a scene the level does not have",
+       [&](Game& g) { return g.LoadGame(sceneSave.c_str()); }},
   };
   for (const bool fromGameMenu : {false, true}) {
     for (const Case& c : cases) {
@@ -361,6 +380,44 @@ TEST_F(GameFlow, ASwitchLoadsTheNewSceneBeforeRetiringTheOld) {
   EXPECT_STREQ(LiveId(), "scene_01");
   EXPECT_EQ(game.GetVariable("hall.visits"), 2);
   EXPECT_EQ(Calls(), Lines{});
+}
+
+TEST_F(GameFlow, ASceneWalkSwitchesInTheFrameOnceTheFadeHasEndedAndAFailedOneFadesBackIn) {
+  platform::ManualTimeSource time;
+  platform::SetTimeSource(&time);
+  CreateGameClock();
+  Game& game = Start();
+  ASSERT_TRUE(game.NewGame());
+  Scene* hall = game.LiveScene();
+  EXPECT_TRUE(game.RequestScene("scene_02", "gate"));
+  Frames(2);
+  EXPECT_EQ(game.LiveScene(), hall) << "not before the fade has ended";
+  time.AdvanceMs(1100);
+  Frames(2);
+  EXPECT_STREQ(LiveId(), "scene_02");
+  ASSERT_NE(game.LiveScene()->currentNode, nullptr);
+  EXPECT_STREQ(game.LiveScene()->currentNode->name, "gate");
+  // To a scene that does not load: the garden stays, fades back in and takes input again.
+  Scene* garden = game.LiveScene();
+  EXPECT_TRUE(game.RequestScene("scene_03", nullptr));
+  time.AdvanceMs(1100);
+  Frames(2);
+  EXPECT_EQ(game.LiveScene(), garden);
+  EXPECT_TRUE(garden->fadeActive && garden->fadeDirection == 1) << "coming back from black";
+  time.AdvanceMs(1100);
+  Frames(2);
+  EXPECT_FALSE(garden->fadeActive);
+  EXPECT_FALSE(garden->fadedOut);
+  // And one the level does not have at all.
+  EXPECT_TRUE(game.RequestScene("scene_09", nullptr));
+  time.AdvanceMs(1100);
+  Frames(2);
+  EXPECT_EQ(game.LiveScene(), garden);
+  EXPECT_TRUE(garden->fadeActive && garden->fadeDirection == 1);
+  delete game_;
+  game_ = nullptr;
+  platform::SetTimeSource(nullptr);
+  CreateGameClock();
 }
 
 struct Told : SoundCallback {
@@ -441,23 +498,14 @@ TEST_F(GameFlow, ContinueFollowsTheContinueInformationAndNeverDeletesARefusedAut
   }
 }
 
-// The rows below need the save files; they skip while the game cannot write a save.
-
 TEST_F(GameFlow, ContinueFromAGoodAutosave) {
   {
     Game& game = Start();
     ASSERT_TRUE(game.NewGame());
     g_globalDocs->Add("level_03", "letter");
     game.SetVariable("hall.visits", 4);
-    if (!MakeAutoSave()) GTEST_SKIP() << "saves cannot be written yet";
+    ASSERT_TRUE(MakeAutoSave());
   }
-  // Flag 0: the autosave is loaded as it was.
-  delete game_;
-  Game& loaded = Start();
-  EXPECT_TRUE(loaded.Continue());
-  EXPECT_EQ(Calls(), kLevelStart);
-  EXPECT_EQ(loaded.GetVariable("hall.visits"), 4);
-  EXPECT_EQ(g_globalDocs->Count(), 1);
   // Flag 1: only the documents and the notebook carry over; the level starts afresh.
   delete game_;
   WriteInfo(0, 1);
@@ -465,6 +513,14 @@ TEST_F(GameFlow, ContinueFromAGoodAutosave) {
   EXPECT_TRUE(fresh.Continue());
   EXPECT_EQ(Calls(), kLevelStart);
   EXPECT_EQ(fresh.GetVariable("hall.visits"), 1);
+  EXPECT_EQ(g_globalDocs->Count(), 1);
+  // Flag 0: the autosave is loaded as it was.
+  delete game_;
+  WriteInfo(0, 0);
+  Game& loaded = Start();
+  EXPECT_TRUE(loaded.Continue());
+  EXPECT_EQ(Calls(), kLevelStart);
+  EXPECT_EQ(loaded.GetVariable("hall.visits"), 5) << "the saved 4, then the hall's entry";
   EXPECT_EQ(g_globalDocs->Count(), 1);
 }
 
@@ -479,13 +535,12 @@ TEST_F(GameFlow, ASaveLoadsBackFromTheGameMenuAndFromTheMainMenu) {
   ASSERT_TRUE(game.SwitchScene("scene_02", "gate"));
   game.Update();
   Scene* garden = game.LiveScene();
-  // The node the switch entered, also while scenes do not start themselves yet.
-  if (garden->currentNode == nullptr) garden->currentNode = garden->FindNode("gate");
+  ASSERT_NE(garden->currentNode, nullptr);
   garden->currentNode->SetViewAngles({0.25f, 1.5f, 0.0f});
   const std::string slot = platform::ProgramFolder() + "Data\\Save\\level_03\\vorn_01.sav";
   game.OpenGameMenu();
   game.Update();
-  if (!game.SaveGame(slot.c_str())) GTEST_SKIP() << "saves cannot be written yet";
+  ASSERT_TRUE(game.SaveGame(slot.c_str()));
   EXPECT_TRUE(std::filesystem::exists(dir_.File("Data/Save/level_03/vorn_01.sav")));
 
   for (const bool fromGameMenu : {true, false}) {
@@ -528,7 +583,6 @@ TEST_F(GameFlow, OnlyNormalPlayLeftFromTheGameMenuIsAutosaved) {
     const char* name;
     bool unsaved;
   };
-  // Unsaved play first: it needs no save files.
   for (const Case c : {Case{"a level started from the map", true}, Case{"normal play", false}}) {
     SCOPED_TRACE(c.name);
     delete game_;
@@ -538,7 +592,6 @@ TEST_F(GameFlow, OnlyNormalPlayLeftFromTheGameMenuIsAutosaved) {
     game.OpenGameMenu();
     game.Update();
     game.ReturnToMainMenu();
-    if (!c.unsaved && !Exists("vorn.sav")) GTEST_SKIP() << "saves cannot be written yet";
     EXPECT_EQ(Exists("vorn.sav"), !c.unsaved);
   }
 }
@@ -551,7 +604,7 @@ TEST_F(GameFlow, ASaveOfASceneThatNoLongerLoadsLeavesNoSceneAndTheAutosaveAlone)
   const std::string slot = platform::ProgramFolder() + "Data\\Save\\level_03\\vorn_02.sav";
   game.OpenGameMenu();
   game.Update();
-  if (!game.SaveGame(slot.c_str())) GTEST_SKIP() << "saves cannot be written yet";
+  ASSERT_TRUE(game.SaveGame(slot.c_str()));
   WriteSave("vorn.sav", "the last autosave");
   WriteData("level_03/scene_02/scene.xml", kBroken);
   EXPECT_FALSE(game.LoadGame(slot.c_str()));
