@@ -93,18 +93,9 @@ int main() {
       set.DrawVisible(cameras);
     };
     for (int i = 0; i < kSteps; ++i) sweep(i);  // warm up: every texture touched once
-    // Alternating rounds, so load from elsewhere on the machine hits both alike; the best of each.
     double floorFps = 0.0, panoramaFps = 0.0;
-    for (int round = 0; round < 3; ++round) {
-      floorFps = std::fmax(floorFps, TimedFramesPerSecond(renderer, 1.5, floor));
-      panoramaFps = std::fmax(panoramaFps, TimedFramesPerSecond(renderer, 1.5, sweep));
-    }
-    std::printf("clear + present (baseline): %8.1f frames/s  (%.2f ms a frame)\n", floorFps,
-                1000.0 / floorFps);
-    std::printf("panorama 72-step yaw sweep: %8.1f frames/s  (%.2f ms a frame)\n", panoramaFps,
-                1000.0 / panoramaFps);
-    std::printf("frame time ratio to baseline: %6.2f  (goal: at most 2.00, %s)\n",
-                floorFps / panoramaFps, floorFps / panoramaFps <= 2.0 ? "met" : "not met");
+    BestAlternatingRates(renderer, 3, 1.5, floor, sweep, floorFps, panoramaFps);
+    PrintRatioToFloor("panorama 72-step yaw sweep:", floorFps, panoramaFps);
   }
   ReleaseResourceManager();
   g_renderer = nullptr;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 // The folder (made on the first call, "/tmp/fuzz-<name>-XXXXXX"), without a trailing slash.
@@ -33,4 +34,11 @@ inline const std::string& FuzzTempFolder(const char* name) {
     return path;
   }();
   return folder;
+}
+
+// Writes the whole file, or stops the run: a target that cannot write its input tests nothing.
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out) std::abort();
 }

@@ -23,12 +23,6 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) std::abort();
-}
-
 bool Terminated(const char* text, size_t size) { return std::memchr(text, '\0', size) != nullptr; }
 
 struct Folder {

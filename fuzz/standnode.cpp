@@ -21,12 +21,6 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) std::abort();
-}
-
 
 struct Folder {
   Folder() {

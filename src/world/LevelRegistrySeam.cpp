@@ -22,6 +22,8 @@ void ControllerOnLeave(NodeController* /*controller*/) { ReportMissingPiece(kPie
 
 void ControllerOnUpdate(NodeController* /*controller*/) { ReportMissingPiece(kPiece); }
 
+void ControllerOnRender(NodeController* /*controller*/) { ReportMissingPiece(kPiece); }
+
 void ControllerOnObjectClick(NodeController* /*controller*/, const char* /*object*/) {
   ReportMissingPiece(kPiece);
 }

@@ -1,8 +1,10 @@
 #include "world/NodeFactory.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/Config.h"
 #include "core/CopyCut.h"
 #include "core/PackStream.h"
 #include "core/Xml.h"
@@ -58,4 +60,38 @@ Node* CreateNode(const char* name, const char* path) {
   CopyCut(node->name, sizeof(node->name), name);
   node->Load(root);
   return node;
+}
+
+void ReadNodeActions(XmlElement element, NodeAction*& actions, int& count) {
+  int children = 0;
+  for (XmlElement child = element.FirstChild("action"); child; child = child.Next("action")) {
+    ++children;
+  }
+  if (children == 0) return;
+  delete[] actions;
+  actions = new NodeAction[children];
+  count = 0;
+  for (XmlElement child = element.FirstChild("action"); child; child = child.Next("action")) {
+    NodeAction& action = actions[count++];
+    ReadIntAttribute(child, "id", action.id);
+    ParseActionList(action.actions, child);
+  }
+}
+
+NodeAction* FindNodeAction(NodeAction* actions, int count, int id) {
+  for (int i = 0; i < count; ++i) {
+    if (actions[i].id == id) return &actions[i];
+  }
+  return nullptr;
+}
+
+XmlElement OpenHintsFile(const char* folder, XmlElement hints, TiXmlDocument& document) {
+  char file[260] = {};
+  ReadStringAttribute(hints, "file", file);
+  const char* language = g_config != nullptr ? g_config->ContentLanguage() : "none";
+  char path[sizeof(file) * 2 + 16] = {};
+  snprintf(path, sizeof(path), "%s%s_%s.xml", folder, file, language);
+  PackStream stream;
+  if (!stream.Open(path, kStreamRead) || !LoadXmlDocument(stream, document)) return XmlElement();
+  return XmlDocumentRoot(document);
 }

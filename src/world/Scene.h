@@ -311,6 +311,7 @@ void ControllerSetOwner(NodeController* controller, Node* owner);
 void ControllerOnEnter(NodeController* controller);
 void ControllerOnLeave(NodeController* controller);
 void ControllerOnUpdate(NodeController* controller);
+void ControllerOnRender(NodeController* controller);
 void ControllerOnObjectClick(NodeController* controller, const char* object);
 void DeleteController(NodeController* controller);
 

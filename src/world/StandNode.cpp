@@ -1,6 +1,5 @@
 #include "world/StandNode.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,7 +9,6 @@
 #include "core/Config.h"
 #include "core/CopyCut.h"
 #include "core/InputDevice.h"
-#include "core/PackStream.h"
 #include "world/GameCursors.h"
 #include "world/GameServices.h"
 #include "world/NodeScreen.h"
@@ -154,20 +152,7 @@ void StandNode::ReadCamera(XmlElement element) {
 }
 
 void StandNode::ReadActions(XmlElement element) {
-  int count = 0;
-  for (XmlElement child = element.FirstChild("action"); child; child = child.Next("action")) {
-    ++count;
-  }
-  if (count == 0) return;
-  // Actions own their lists, so a second actions element replaces the first.
-  delete[] actions;
-  actions = new NodeAction[count];
-  actionCount = 0;
-  for (XmlElement child = element.FirstChild("action"); child; child = child.Next("action")) {
-    NodeAction& action = actions[actionCount++];
-    ReadIntAttribute(child, "id", action.id);
-    ParseActionList(action.actions, child);
-  }
+  ReadNodeActions(element, actions, actionCount);
 }
 
 void StandNode::ReadLayers(XmlElement element) {
@@ -185,15 +170,8 @@ void StandNode::ReadLayers(XmlElement element) {
 }
 
 void StandNode::ReadHints(XmlElement element) {
-  char file[kFolderSize] = {};
-  ReadStringAttribute(element, "file", file);
-  const char* language = g_config != nullptr ? g_config->ContentLanguage() : "none";
-  char path[kFolderSize * 2 + 16] = {};
-  snprintf(path, sizeof(path), "%s%s_%s.xml", folder, file, language);
-  PackStream stream;
   TiXmlDocument document;
-  if (!stream.Open(path, kStreamRead) || !LoadXmlDocument(stream, document)) return;
-  const XmlElement root = XmlDocumentRoot(document);
+  const XmlElement root = OpenHintsFile(folder, element, document);
   for (XmlElement child = root.FirstChild("hotspot"); child; child = child.Next("hotspot")) {
     int id = 0;
     ReadIntAttribute(child, "id", id);
@@ -397,15 +375,11 @@ void StandNode::SetHotspotCursor(int id, int cursorKind) {
 }
 
 void StandNode::DisableHotspots(int firstId, int lastId) {
-  for (int i = 0; i < hotspotCount; ++i) {
-    if (firstId <= hotspots[i].id && hotspots[i].id <= lastId) hotspots[i].enabled = false;
-  }
+  EnableHotspotRange(hotspots, hotspotCount, firstId, lastId, false);
 }
 
 void StandNode::EnableHotspots(int firstId, int lastId) {
-  for (int i = 0; i < hotspotCount; ++i) {
-    if (firstId <= hotspots[i].id && hotspots[i].id <= lastId) hotspots[i].enabled = true;
-  }
+  EnableHotspotRange(hotspots, hotspotCount, firstId, lastId, true);
 }
 
 void StandNode::CursorToHotspot(int id) {
@@ -420,12 +394,7 @@ void StandNode::CursorToHotspot(int id) {
   }
 }
 
-NodeAction* StandNode::FindAction(int id) {
-  for (int i = 0; i < actionCount; ++i) {
-    if (actions[i].id == id) return &actions[i];
-  }
-  return nullptr;
-}
+NodeAction* StandNode::FindAction(int id) { return FindNodeAction(actions, actionCount, id); }
 
 int StandNode::GetControlId(const char* controlName) { return atoi(controlName); }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "RenderDX8/RendererGlobal.h"
 #include "RecordingRenderer.h"
 #include "RendererWindow.h"
+#include "PointerInput.h"
 #include "SampleData.h"
 #include "TestNode.h"
 #include "app/Application.h"
@@ -50,6 +52,7 @@
 #include "world/ScriptPieces.h"
 #include "world/ScriptExecutor.h"
 #include "world/ScriptTimerList.h"
+#include "world/PanoNode.h"
 #include "world/StandNode.h"
 
 namespace {
@@ -345,7 +348,7 @@ TEST_F(SampleGame, TheMainMenuFadesInFromBlackToItsTitlePictureInOneSecond) {
   g_renderer = nullptr;
 }
 
-TEST_F(SampleGame, TheHallLoadsWithItsStandNodesObjectsAndSounds) {
+TEST_F(SampleGame, TheHallLoadsWithItsPanoramaStandNodesObjectsAndSounds) {
   StartData("none");
   CreateResourceManager();
   {
@@ -354,15 +357,26 @@ TEST_F(SampleGame, TheHallLoadsWithItsStandNodesObjectsAndSounds) {
     ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
     Scene scene;
     ASSERT_TRUE(scene.Load("level_03\\scene_01"));
-    ASSERT_EQ(scene.nodeCount, 2);
-    EXPECT_STREQ(scene.nodes[0]->name, "desk");
-    EXPECT_STREQ(scene.nodes[1]->name, "shelf");
-    EXPECT_STREQ(scene.startNode, "desk");
+    ASSERT_EQ(scene.nodeCount, 3);
+    EXPECT_STREQ(scene.nodes[0]->name, "hall");
+    EXPECT_STREQ(scene.nodes[1]->name, "desk");
+    EXPECT_STREQ(scene.nodes[2]->name, "shelf");
+    EXPECT_STREQ(scene.startNode, "hall");
+    auto* hall = dynamic_cast<PanoNode*>(scene.FindNode("hall"));
+    ASSERT_NE(hall, nullptr);
+    ASSERT_EQ(hall->hotspotCount, 2) << "the door and the lamp";
+    ASSERT_TRUE(hall->Enter()) << "the level's hall panorama is found from the node's folder";
+    EXPECT_EQ(hall->panorama.NodeCount(), 3);
+    EXPECT_TRUE(hall->panorama.Node(hall->panorama.FindNode("door"))->IsShown())
+        << "the entry shows the door";
+    hall->Unload();
     auto* desk = dynamic_cast<StandNode*>(scene.FindNode("desk"));
     ASSERT_NE(desk, nullptr);
-    ASSERT_EQ(desk->hotspotCount, 1);
-    ASSERT_NE(desk->FindAction(desk->hotspots[0].id), nullptr);
-    EXPECT_EQ(desk->FindAction(1)->actions.Count(), 1);
+    ASSERT_EQ(desk->hotspotCount, 3);
+    for (int i = 0; i < desk->hotspotCount; ++i) {
+      ASSERT_NE(desk->FindAction(desk->hotspots[i].id), nullptr);
+      EXPECT_GT(desk->FindAction(desk->hotspots[i].id)->actions.Count(), 0);
+    }
     EXPECT_NE(dynamic_cast<StandNode*>(scene.FindNode("shelf")), nullptr);
     ASSERT_EQ(scene.objectCount, 2) << "the crate and the signpost models load";
     EXPECT_STREQ(scene.objects[0].name, "crate");
@@ -373,6 +387,51 @@ TEST_F(SampleGame, TheHallLoadsWithItsStandNodesObjectsAndSounds) {
     EXPECT_EQ(game.GetVariable("hall.visits"), 1) << "the entry script counts the visit";
     EXPECT_GT(scene.functions.Count(), 0);
   }
+  ReleaseResourceManager();
+  StopData();
+}
+
+TEST_F(SampleGame, TheKeyTakenAtTheDeskOpensTheBoxOnTheShelfIntoTheGem) {
+  StartData("none");
+  CreateResourceManager();
+  PointerInput pointer;
+  g_inputDevice = &pointer;
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    // A new game: the in-game screens are the active ones, so the pointer is over the scene.
+    ASSERT_TRUE(game.NewGame());
+    Scene& scene = *game.LiveScene();
+    auto* desk = dynamic_cast<StandNode*>(scene.FindNode("desk"));
+    auto* shelf = dynamic_cast<StandNode*>(scene.FindNode("shelf"));
+    ASSERT_TRUE(desk != nullptr && shelf != nullptr);
+    ASSERT_NE(g_inventory, nullptr);
+    Inventory& items = *g_inventory;
+    const int boxSlot = 0;
+    ASSERT_EQ(items.Slot(boxSlot), items.FindItem("box")->id);
+    // A press and release of the left button at (x, y), one update each.
+    const auto click = [&](StandNode& node, int x, int y) {
+      pointer.x = x;
+      pointer.y = y;
+      pointer.down = true;
+      node.Update();
+      pointer.down = false;
+      node.Update();
+    };
+    click(*desk, 190, 500);
+    ASSERT_NE(HeldItemName(), nullptr) << "the key is taken into the hand";
+    EXPECT_STREQ(HeldItemName(), "key");
+    EXPECT_EQ(g_inventory->Held()->cur.image != nullptr, true) << "its picture loaded";
+    click(*desk, 190, 500);
+    EXPECT_STREQ(HeldItemName(), "key") << "the key is there only once";
+    click(*shelf, 300, 300);
+    EXPECT_STREQ(HeldItemName(), "key") << "nothing happens away from the box";
+    click(*shelf, 620, 180);
+    EXPECT_EQ(HeldItemName(), nullptr) << "the key is used up";
+    EXPECT_EQ(items.Slot(boxSlot), items.FindItem("gem")->id) << "the gem in the box's slot";
+    EXPECT_EQ(game.GetVariable("shelf.box.open"), 1);
+  }
+  g_inputDevice = nullptr;
   ReleaseResourceManager();
   StopData();
 }
@@ -489,6 +548,160 @@ TEST_F(SampleGame, TheShellRunsTheGameUntilTheWindowIsClosed) {
   EXPECT_EQ(g_game, nullptr);
 }
 
+// The shell's game with the player's mouse in the hall, step by step as each takes effect:
+// a drag turns the view, a click on the lamp lights it, the door walks to the desk and the
+// desk's left edge back to the hall. Each step's pixels are read before the frame is shown.
+class HallPlayer : public RenderDx8 {
+ public:
+  void Present() override {
+    Step();
+    RenderDx8::Present();
+  }
+
+  static inline int step = 0;
+  static inline std::array<int, 3> before{}, turned{}, wall{}, lit{};
+  static inline float yaw = 0.0f;
+  static inline int lamp = 0;
+  static inline bool desk = false, back = false;
+
+ private:
+  static void Send(uint32_t message, int x, int y) { InputWindowProc(InputEvent{message, 0, x, y}); }
+  std::array<int, 3> Centre() {
+    platform::GfxColor c = 0;
+    device()->ReadBackBuffer(400, 300, 1, 1, &c);
+    return {static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+            static_cast<int>(c & 0xFF)};
+  }
+  // True once the live scene stands at `node`, no walk under way, for a few frames.
+  bool AtRest(const char* node) {
+    auto* game = dynamic_cast<Game*>(g_game);
+    Scene* scene = game != nullptr ? game->LiveScene() : nullptr;
+    const bool there = scene != nullptr && scene->currentNode != nullptr &&
+                       scene->nextNode == nullptr && !scene->inputLocked &&
+                       std::strcmp(scene->currentNode->name, node) == 0;
+    rest_ = there ? rest_ + 1 : 0;
+    return rest_ > 20;
+  }
+  PanoNode* Hall() {
+    auto* game = dynamic_cast<Game*>(g_game);
+    return game != nullptr && game->LiveScene() != nullptr
+               ? dynamic_cast<PanoNode*>(game->LiveScene()->FindNode("hall"))
+               : nullptr;
+  }
+  void Next() {
+    ++step;
+    wait_ = 0;
+  }
+  void Step() {
+    ++frames_;
+    if (frames_ > 4000 && step < 9) step = 9;  // give up: the checks below tell what failed
+    ++wait_;
+    switch (step) {
+      case 0:  // the hall as the new game shows it: press at the centre
+        if (!AtRest("hall")) {
+          Send(kMsgMouseMove, 700, 500);
+          // The program opens at the main menu: N, once it has faded in, starts a new game.
+          if (frames_ == 90) InputWindowProc(InputEvent{kMsgChar, 'n', 0, 0});
+          return;
+        }
+        before = Centre();
+        Send(kMsgMouseMove, 400, 300);
+        Send(kMsgLButtonDown, 400, 300);
+        Next();
+        return;
+      case 1:  // hold the button 100 pixels to the right until the view has turned
+        Send(kMsgMouseMove, 500, 300);
+        if (Hall() == nullptr || Hall()->GetViewAngles().y < 0.6f) return;
+        Send(kMsgLButtonUp, 500, 300);
+        Next();
+        return;
+      case 2:  // look up at the lamp
+        if (wait_ == 1) Send(kMsgMouseMove, 700, 500);
+        if (wait_ < 5) return;
+        turned = Centre();
+        yaw = Hall()->GetViewAngles().y;
+        Hall()->SetViewAngles({-0.48f, 3.1415927f, 0.0f});
+        // The pointer's own picture stays off the pixels read.
+        Send(kMsgMouseMove, 700, 500);
+        Next();
+        return;
+      case 3:  // and click it
+        if (wait_ < 5) return;
+        wall = Centre();
+        Send(kMsgMouseMove, 400, 300);
+        Send(kMsgLButtonDown, 400, 300);
+        Next();
+        return;
+      case 4:
+        Send(kMsgLButtonUp, 400, 300);
+        Next();
+        return;
+      case 5:  // the door, above the crate
+        if (wait_ == 2) Send(kMsgMouseMove, 700, 500);
+        if (wait_ < 10) return;
+        lit = Centre();
+        lamp = g_game->GetVariable("hall.lamp");
+        Hall()->SetViewAngles({0.0f, 0.0f, 0.0f});
+        Send(kMsgMouseMove, 330, 200);
+        Send(kMsgLButtonDown, 330, 200);
+        Next();
+        return;
+      case 6:
+        Send(kMsgLButtonUp, 330, 200);
+        Next();
+        return;
+      case 7:  // at the desk after the walk: its left edge leads back
+        if (!AtRest("desk")) return;
+        desk = true;
+        Send(kMsgMouseMove, 50, 300);
+        Send(kMsgLButtonDown, 50, 300);
+        Next();
+        return;
+      case 8:
+        if (wait_ == 2) Send(kMsgLButtonUp, 50, 300);
+        if (wait_ < 3 || !AtRest("hall")) return;
+        back = true;
+        Next();
+        return;
+      case 9:
+        PushCloseEvent(g_gameWindow->handle);
+        Next();
+        return;
+      default:
+        return;
+    }
+  }
+  int frames_ = 0;
+  int wait_ = 0;
+  int rest_ = 0;
+};
+
+struct HallEngine : PlayingEngine {
+  RenderDx8* CreateRenderer(const char*) override { return new HallPlayer; }
+};
+
+bool Differs(const std::array<int, 3>& a, const std::array<int, 3>& b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+}
+
+TEST_F(SampleGame, TheHallTurnsByDragItsLampLightsAndItsDoorLeadsToTheDeskAndBack) {
+  if (!VideoAvailable()) GTEST_SKIP() << "no display";
+  WriteIni("[Display]\nFullScr=false\n");
+  HallEngine engine;
+  Application application(&engine);
+  EXPECT_EQ(application.Run(), 0);
+  ASSERT_GE(HallPlayer::step, 10) << "the steps ran to the end";
+  EXPECT_GT(HallPlayer::yaw, 0.6f) << "the drag to the right turned the view right";
+  EXPECT_TRUE(Differs(HallPlayer::before, HallPlayer::turned)) << "the centre shows another part";
+  EXPECT_EQ(HallPlayer::lamp, 1) << "the lamp's hotspot sets hall.lamp";
+  EXPECT_TRUE(Differs(HallPlayer::wall, HallPlayer::lit))
+      << "the lamp lights up: " << HallPlayer::wall[0] << "," << HallPlayer::wall[1] << ","
+      << HallPlayer::wall[2] << " then " << HallPlayer::lit[0] << "," << HallPlayer::lit[1] << ","
+      << HallPlayer::lit[2];
+  EXPECT_TRUE(HallPlayer::desk) << "the door walks to the desk";
+  EXPECT_TRUE(HallPlayer::back) << "and the desk back to the hall";
+}
+
 // The program itself in a virtual X server of its own: Escape for each logo, N for a new game
 // once the main menu has faded in, F2 for a screenshot of the desk it has gone into, then a
 // termination request.
@@ -520,8 +733,8 @@ TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("shot0001.bmp")));
   EXPECT_TRUE(std::filesystem::is_directory(dir_.File("Data/Save")));
   EXPECT_NE(dir_.Read("VORN.ini").find("[Display]"), std::string::npos);
-  // After the logos the program is in a new game at the hall's desk: the crate's lit front
-  // and the signpost's pole over the black of the empty back picture.
+  // After the logos and N the program is in a new game at the hall, looking north at the
+  // door its entry shows: the door's lower panel below and right of the pointer.
   ASSERT_EQ(shot.size(), 54u + 800u * 600u * 3u);
   auto pixel = [&](int x, int y) {
     const size_t at = 54 + static_cast<size_t>(599 - y) * 2400 + static_cast<size_t>(x) * 3;
@@ -529,12 +742,10 @@ TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
                               static_cast<unsigned char>(shot[at + 1]),
                               static_cast<unsigned char>(shot[at])};
   };
-  for (const auto& wood : {pixel(260, 340), pixel(512, 200)}) {
-    EXPECT_GT(wood[0], 60);
-    EXPECT_GT(wood[0], wood[2] + 30) << "brown wood";
-  }
-  const auto corner = pixel(20, 580);
-  EXPECT_LT(corner[0] + corner[1] + corner[2], 30) << "black around the models";
+  const auto panel = pixel(460, 400);
+  EXPECT_NEAR(panel[0], 0x7e, 16);
+  EXPECT_NEAR(panel[1], 0x50, 16);
+  EXPECT_NEAR(panel[2], 0x30, 16) << "the door's wood";
 }
 
 // The level's narrations on the real sound manager, German subtitles: the desk's line shows
@@ -671,7 +882,7 @@ TEST_F(SampleGame, TheHallsWalksCrossFadeInASecondAndItsMusicStartsTwoSecondsAft
     ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
     Scene scene;
     ASSERT_TRUE(scene.Load("level_03\\scene_01"));
-    ASSERT_TRUE(scene.Start(""));
+    ASSERT_TRUE(scene.Start("desk"));
     ASSERT_STREQ(scene.GetCurrentNodeName(), "desk");
     if (sound) {
       ASSERT_NE(scene.music, nullptr);
@@ -740,8 +951,8 @@ TEST_F(SampleGame, TheHallsWalksCrossFadeInASecondAndItsMusicStartsTwoSecondsAft
   ReleaseRenderer(renderer);
 }
 
-// The hall's start node drawn by the scene: the crate and the signpost, lit, over the black
-// of an empty back picture; the signpost's idle animation moves it from frame to frame.
+// The desk drawn by the scene: the crate and the signpost, lit, over the black of an empty
+// back picture; the signpost's idle animation moves it from frame to frame.
 TEST_F(SampleGame, TheDeskShowsTheLitModelsOverBlackAndTheSignpostMoves) {
   if (!VideoAvailable()) GTEST_SKIP() << "no display";
   RendererWindow screen;
@@ -756,7 +967,7 @@ TEST_F(SampleGame, TheDeskShowsTheLitModelsOverBlackAndTheSignpostMoves) {
     ASSERT_TRUE(game.MakeLevelCurrent("level_03"));
     Scene scene;
     ASSERT_TRUE(scene.Load("level_03\\scene_01"));
-    ASSERT_TRUE(scene.Start(""));
+    ASSERT_TRUE(scene.Start("desk"));
     auto frame = [&](Bitmap& shot) {
       screen.renderer->ClearColor(0.0f, 0.0f, 0.0f);
       screen.renderer->ClearDepth(1.0f);

@@ -51,22 +51,8 @@ class GlPanorama : public GlResourceTest {
   PanoramaCameras cameras_;
 };
 
-// Red, green, blue of the six faces and of the door.
-const int kColours[6][3] = {{200, 40, 40}, {40, 170, 60},  {40, 80, 200},
-                            {200, 170, 30}, {40, 170, 180}, {170, 60, 170}};
-const int kDoor[3] = {110, 70, 30};
-
-KpnPanorama ColouredCube() {
-  KpnPanorama file;
-  KpnNode cube;
-  cube.name = "cube";
-  for (int f = 0; f < 6; ++f)
-    cube.faces[f] = FaceOf(SolidKim(768, 768, kColours[f][2], kColours[f][1], kColours[f][0]));
-  file.nodes.push_back(cube);
-  file.nodes.push_back(
-      OverlayNode("door", 0, FaceOf(SolidKim(200, 300, kDoor[2], kDoor[1], kDoor[0]), 284, 234)));
-  return file;
-}
+const auto& kColours = kCubeColours;
+const auto& kDoor = kDoorColour;
 
 TEST_F(GlPanorama, TheCentreShowsTheFaceTheViewPointsAt) {
   ASSERT_TRUE(LoadPanorama(set_, ColouredCube()));

@@ -213,14 +213,8 @@ TEST_F(PanoramaFile, ANodeCountBeyondTheFileReadsTheNodesThereAre) {
 }
 
 TEST_F(PanoramaFile, AnAnimatedFaceIsReadAsAnAnimation) {
-  KanAnimation animation;
-  animation.width = 16;
-  animation.height = 8;
-  animation.fps = 10;
-  animation.loop = true;
-  animation.frames = {SolidKim(16, 8, 0, 0, 255), SolidKim(16, 8, 0, 255, 0)};
   KpnPanorama file = Hall();
-  file.nodes[3].faces[1] = FaceOf(WriteKan(animation), 50, 60, true);
+  file.nodes[3].faces[1] = FaceOf(TwoFrameKan(), 50, 60, true);
   ASSERT_TRUE(LoadPanorama(set_, file));
   set_.ShowNode(3, true);
   const PanoramaFace& face = *set_.Node(3)->Face(1);

@@ -49,3 +49,36 @@ inline ::testing::AssertionResult LoadPanorama(PanoramaNodeSet& set, const KpnPa
   if (!set.LoadFromStream(stream)) return ::testing::AssertionFailure() << "not read";
   return ::testing::AssertionSuccess();
 }
+
+// Red, green, blue of the six faces of ColouredCube and of its door.
+inline constexpr int kCubeColours[6][3] = {{200, 40, 40}, {40, 170, 60},  {40, 80, 200},
+                                           {200, 170, 30}, {40, 170, 180}, {170, 60, 170}};
+inline constexpr int kDoorColour[3] = {110, 70, 30};
+
+// Six whole faces each of its colour, and the hidden overlay "door", 200 x 300 at (284, 234) of
+// the north face.
+inline KpnPanorama ColouredCube() {
+  KpnPanorama file;
+  KpnNode cube;
+  cube.name = "cube";
+  for (int f = 0; f < 6; ++f) {
+    const int* c = kCubeColours[f];
+    cube.faces[f] = FaceOf(SolidKim(768, 768, c[2], c[1], c[0]));
+  }
+  file.nodes.push_back(cube);
+  const int* d = kDoorColour;
+  file.nodes.push_back(
+      OverlayNode("door", 0, FaceOf(SolidKim(200, 300, d[2], d[1], d[0]), 284, 234)));
+  return file;
+}
+
+// A looping .kan of two 16 x 8 frames, red then green, at 10 a second.
+inline std::string TwoFrameKan() {
+  KanAnimation animation;
+  animation.width = 16;
+  animation.height = 8;
+  animation.fps = 10;
+  animation.loop = true;
+  animation.frames = {SolidKim(16, 8, 0, 0, 255), SolidKim(16, 8, 0, 255, 0)};
+  return WriteKan(animation);
+}

@@ -6,6 +6,7 @@
 // Shared by the GL tests and the renderer benchmarks; header-only so the benchmarks can use it.
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "RenderDX8/RenderDx8.h"
@@ -70,4 +71,30 @@ double TimedFramesPerSecond(RenderDx8* renderer, double seconds, Scene scene) {
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   } while (elapsed < seconds);
   return frames / elapsed;
+}
+
+// The best rates of `floor` and of `work` over `rounds` alternating timed runs of `seconds`
+// each, so that load from elsewhere on the machine hits both alike.
+template <typename Floor, typename Work>
+void BestAlternatingRates(RenderDx8* renderer, int rounds, double seconds, Floor floor, Work work,
+                          double& floorFps, double& workFps) {
+  floorFps = 0.0;
+  workFps = 0.0;
+  for (int round = 0; round < rounds; ++round) {
+    const double f = TimedFramesPerSecond(renderer, seconds, floor);
+    const double w = TimedFramesPerSecond(renderer, seconds, work);
+    if (f > floorFps) floorFps = f;
+    if (w > workFps) workFps = w;
+  }
+}
+
+// The clear-and-present floor, the work's rate and the frame-time ratio against the goal of at
+// most twice the floor's time, as the drawing benchmarks print them.
+inline void PrintRatioToFloor(const char* work, double floorFps, double workFps) {
+  std::printf("clear + present (baseline):   %8.1f frames/s  (%.2f ms a frame)\n", floorFps,
+              1000.0 / floorFps);
+  std::printf("%-29s %8.1f frames/s  (%.2f ms a frame)\n", work, workFps, 1000.0 / workFps);
+  const double ratio = floorFps / workFps;
+  std::printf("frame time ratio to baseline: %6.2f  (goal: at most 2.00, %s)\n", ratio,
+              ratio <= 2.0 ? "met" : "not met");
 }

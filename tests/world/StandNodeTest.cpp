@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "DragCursors.h"
+#include "PickScene.h"
 #include "PointerInput.h"
 #include "../graphics/ModelTestKit.h"
 #include "ScriptRecording.h"
@@ -24,6 +25,7 @@
 #include "world/MissingPiece.h"
 #include "world/NodeFactory.h"
 #include "world/NodeScreen.h"
+#include "world/PanoNode.h"
 #include "world/Scene.h"
 #include "world/StandNode.h"
 
@@ -37,16 +39,6 @@ class ProbeNode : public StandNode {
   void LoadExtra(XmlElement element) override { extras.push_back(element.Name()); }
   std::vector<std::pair<int, int>> clicks;
   std::vector<std::string> extras;
-};
-
-// A scene whose pick finds the object it is told to.
-class PickScene : public Scene {
- public:
-  bool PickObjectAtCursor(ObjectRecord*& out) override {
-    out = picked;
-    return picked != nullptr;
-  }
-  ObjectRecord* picked = nullptr;
 };
 
 const char* const kHotspots =
@@ -113,9 +105,11 @@ TEST_F(StandNodeTest, TheFactoryMakesTheKindTheTypeNames) {
   EXPECT_STREQ(plain->folder, ".\\");
   delete plain;
 
+  Node* pano = CreateNode("p", "sc\\pano.xml");
+  EXPECT_NE(dynamic_cast<PanoNode*>(pano), nullptr);
+  EXPECT_TRUE(pano != nullptr && pano->isPanorama);
+  delete pano;
   // The kinds not built yet make no node.
-  EXPECT_EQ(CreateNode("p", "sc\\pano.xml"), nullptr);
-  EXPECT_TRUE(MissingPieceReached("panorama nodes"));
   EXPECT_EQ(CreateNode("b", "sc\\box.xml"), nullptr);
   EXPECT_TRUE(MissingPieceReached("puzzle nodes"));
   for (const char* path : {"sc\\odd.xml", "sc\\none.xml", "sc\\broken.xml", "sc\\gone.xml"}) {
