@@ -10,6 +10,9 @@
 #include "core/Xml.h"
 #include "platform/AsciiCase.h"
 #include "world/Node.h"
+#include "world/Scene.h"
+#include "world/ScriptExecutor.h"
+#include "world/ScriptPieces.h"
 #include "world/StandNode.h"
 
 namespace {
@@ -75,6 +78,62 @@ void ReadNodeActions(XmlElement element, NodeAction*& actions, int& count) {
     NodeAction& action = actions[count++];
     ReadIntAttribute(child, "id", action.id);
     ParseActionList(action.actions, child);
+  }
+}
+
+NodeScripts::~NodeScripts() {
+  delete[] actions;
+  DeleteNodeNarrations(narrations);
+}
+
+bool NodeScripts::ReadCommonElement(Node& node, XmlElement element) {
+  const char* name = element.Name();
+  if (strcmp(name, "actions") == 0) {
+    ReadNodeActions(element, actions, actionCount);
+  } else if (strcmp(name, "functions") == 0) {
+    ReadNodeFunctions(node, element);
+  } else if (strcmp(name, "entry") == 0) {
+    ParseActionList(entry, element);
+  } else if (strcmp(name, "leave") == 0) {
+    ParseActionList(leave, element);
+  } else if (strcmp(name, "idle") == 0) {
+    ParseActionList(idle, element);
+  } else if (strcmp(name, "narrations") == 0) {
+    narrations = LoadNodeNarrations(narrations, element);
+  } else if (strcmp(name, "step") == 0) {
+    ReadIntAttribute(element, "id", stepId);
+  } else if (strcmp(name, "ambient") == 0) {
+    ReadIntAttribute(element, "id", ambientId);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void NodeScripts::ShowHotspotCursor(Node& node, const char* item, int id, int cursor) {
+  const NodeAction* action = item != nullptr ? FindAction(id) : nullptr;
+  if (action != nullptr) {
+    SetHeldItemDragImage(TestItemUse(&node, item, action->actions));
+  } else {
+    SetCursor(cursor);
+  }
+}
+
+void NodeScripts::RunHotspotAction(Node& node, const char* item, int id) {
+  const NodeAction* action = FindAction(id);
+  if (action == nullptr) return;
+  if (item != nullptr) {
+    RunItemUse(&node, item, action->actions);
+  } else {
+    ExecuteActions(&node, action->actions);
+  }
+}
+
+void ClickSceneObject(Node& node, const char* item, const char* object) {
+  if (item != nullptr) {
+    RunCombineHook(&node, item, object);
+  } else if (!RunPickObjectHook(&node, object) && node.controller != nullptr) {
+    ControllerOnObjectClick(node.controller, object);
   }
 }
 

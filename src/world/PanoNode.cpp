@@ -83,15 +83,13 @@ PanoNode::PanoNode() {
 PanoNode::~PanoNode() {
   panorama.Free();
   if (controller != nullptr) DeleteController(controller);
-  delete[] actions;
-  for (int i = 0; i < hotspotCount; ++i) MemoryManager::Free(hotspots[i].hint);
-  delete[] hotspots;
+  DeleteHotspots(hotspots, hotspotCount);
   delete[] frontLayers;
-  DeleteNodeNarrations(narrations);
 }
 
 bool PanoNode::Load(XmlElement root) {
   for (XmlElement child = root.FirstChild(); child; child = child.Next()) {
+    if (ReadCommonElement(*this, child)) continue;
     const char* element = child.Name();
     if (strcmp(element, "hotspots") == 0) {
       ReadHotspots(child);
@@ -99,26 +97,10 @@ bool PanoNode::Load(XmlElement root) {
       ReadPanorama(child);
     } else if (strcmp(element, "camera") == 0) {
       ReadCamera(child);
-    } else if (strcmp(element, "actions") == 0) {
-      ReadActions(child);
-    } else if (strcmp(element, "functions") == 0) {
-      ReadNodeFunctions(*this, child);
     } else if (strcmp(element, "front_layers") == 0) {
       ReadFrontLayers(child);
-    } else if (strcmp(element, "entry") == 0) {
-      ParseActionList(entry, child);
-    } else if (strcmp(element, "idle") == 0) {
-      ParseActionList(idle, child);
-    } else if (strcmp(element, "leave") == 0) {
-      ParseActionList(leave, child);
-    } else if (strcmp(element, "narrations") == 0) {
-      narrations = LoadNodeNarrations(narrations, child);
-    } else if (strcmp(element, "step") == 0) {
-      ReadIntAttribute(child, "id", stepId);
-    } else if (strcmp(element, "ambient") == 0) {
-      ReadIntAttribute(child, "id", ambientId);
     } else if (strcmp(element, "hints") == 0) {
-      ReadHints(child);
+      ReadHotspotHints(folder, child, hotspots, hotspotCount);
     }
   }
   return true;
@@ -185,10 +167,6 @@ bool PanoNode::ReadHotspot(XmlElement element, PanoHotspot& spot) {
   return true;
 }
 
-void PanoNode::ReadActions(XmlElement element) {
-  ReadNodeActions(element, actions, actionCount);
-}
-
 void PanoNode::ReadFrontLayers(XmlElement element) {
   const int count = CountChildren(element);
   if (count == 0) return;
@@ -199,20 +177,6 @@ void PanoNode::ReadFrontLayers(XmlElement element) {
        child = child.Next("front_layer")) {
     ReadStringAttribute(child, "name", frontLayers[frontLayerCount], kFileSize);
     ++frontLayerCount;
-  }
-}
-
-void PanoNode::ReadHints(XmlElement element) {
-  TiXmlDocument document;
-  const XmlElement root = OpenHintsFile(folder, element, document);
-  for (XmlElement child = root.FirstChild("hotspot"); child; child = child.Next("hotspot")) {
-    int id = 0;
-    ReadIntAttribute(child, "id", id);
-    PanoHotspot* spot = FindHotspot(id);
-    if (spot == nullptr) continue;
-    MemoryManager::Free(spot->hint);
-    spot->hint = nullptr;
-    DupStringAttribute(child, "text", spot->hint);
   }
 }
 
@@ -302,12 +266,7 @@ void PanoNode::UpdateCursor(int x, int y) {
     }
     return;
   }
-  const NodeAction* action = item != nullptr ? FindAction(hovered->id) : nullptr;
-  if (action != nullptr) {
-    SetHeldItemDragImage(TestItemUse(this, item, action->actions));
-  } else {
-    SetCursor(hovered->cursor);
-  }
+  ShowHotspotCursor(*this, item, hovered->id, hovered->cursor);
 }
 
 void PanoNode::UpdateDrag(int x, int y) {
@@ -372,21 +331,10 @@ void PanoNode::PickHotspot(int x, int y) {
 void PanoNode::Click() {
   const char* item = HeldItemName();
   if (objectUnderCursor == nullptr || hotspotPath) {
-    if (hovered == nullptr) return;
-    const NodeAction* action = FindAction(hovered->id);
-    if (action == nullptr) return;
-    if (item != nullptr) {
-      RunItemUse(this, item, action->actions);
-    } else {
-      ExecuteActions(this, action->actions);
-    }
+    if (hovered != nullptr) RunHotspotAction(*this, item, hovered->id);
     return;
   }
-  if (item != nullptr) {
-    RunCombineHook(this, item, objectUnderCursor->name);
-  } else if (!RunPickObjectHook(this, objectUnderCursor->name) && controller != nullptr) {
-    ControllerOnObjectClick(controller, objectUnderCursor->name);
-  }
+  ClickSceneObject(*this, item, objectUnderCursor->name);
 }
 
 void PanoNode::Tick() {
@@ -483,9 +431,7 @@ bool PanoNode::IsLayerAnimating(int layer) {
 }
 
 void PanoNode::SetHotspotCursor(int id, int cursorKind) {
-  for (int i = 0; i < hotspotCount; ++i) {
-    if (hotspots[i].id == id) hotspots[i].cursor = cursorKind;
-  }
+  SetHotspotsCursor(hotspots, hotspotCount, id, cursorKind);
 }
 
 void PanoNode::DisableHotspots(int firstId, int lastId) {
@@ -527,5 +473,3 @@ PanoHotspot* PanoNode::FindHotspot(int id) {
   }
   return nullptr;
 }
-
-NodeAction* PanoNode::FindAction(int id) { return FindNodeAction(actions, actionCount, id); }

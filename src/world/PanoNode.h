@@ -14,7 +14,6 @@
 #include "world/Node.h"
 #include "world/NodeFactory.h"
 
-class NodeNarrationList;
 struct ObjectRecord;
 
 struct PanoHotspot {
@@ -30,7 +29,7 @@ struct PanoHotspot {
   char* hint = nullptr;
 };
 
-class PanoNode : public Node {
+class PanoNode : public Node, public NodeScripts {
  public:
   static constexpr size_t kFileSize = 100;
   static constexpr float kMaxPitch = 0.7853982f;
@@ -79,8 +78,6 @@ class PanoNode : public Node {
 
   // The first hotspot of the id; null when none has it.
   PanoHotspot* FindHotspot(int id);
-  // Null when no action has the id.
-  NodeAction* FindAction(int id);
   // The first enabled hotspot the pointer's ray through (x, y) passes through becomes the
   // hovered one; null when none.
   void PickHotspot(int x, int y);
@@ -93,15 +90,7 @@ class PanoNode : public Node {
   PanoramaNodeSet panorama;
   PanoramaCameras cameras;
   char panoramaFile[kFileSize] = {};
-  NodeAction* actions = nullptr;
-  int actionCount = 0;
-  ActionList entry;
-  ActionList leave;
-  ActionList idle;
   ObjectRecord* objectUnderCursor = nullptr;
-  NodeNarrationList* narrations = nullptr;
-  int stepId = 0;
-  int ambientId = 0;
   // Radians, from rotateY.
   float panoramaTurn = 0.0f;
   bool turnHotspots = true;
@@ -125,9 +114,7 @@ class PanoNode : public Node {
   bool ReadHotspot(XmlElement element, PanoHotspot& spot);
   void ReadPanorama(XmlElement element);
   void ReadCamera(XmlElement element);
-  void ReadActions(XmlElement element);
   void ReadFrontLayers(XmlElement element);
-  void ReadHints(XmlElement element);
   void UpdateCursor(int x, int y);
   void UpdateDrag(int x, int y);
   void AimCameras();

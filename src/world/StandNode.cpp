@@ -44,10 +44,7 @@ StandNode::~StandNode() {
   DeleteLayerList(backLayers);
   DeleteLayerList(frontLayers);
   delete screen;
-  for (int i = 0; i < hotspotCount; ++i) MemoryManager::Free(hotspots[i].hint);
-  delete[] hotspots;
-  delete[] actions;
-  DeleteNodeNarrations(narrations);
+  DeleteHotspots(hotspots, hotspotCount);
 }
 
 bool StandNode::Load(XmlElement root) {
@@ -59,36 +56,21 @@ bool StandNode::Load(XmlElement root) {
   }
 
   for (XmlElement child = root.FirstChild(); child; child = child.Next()) {
+    if (ReadCommonElement(*this, child)) continue;
     const char* element = child.Name();
     if (strcmp(element, "hotspots") == 0) {
       ReadHotspots(child);
     } else if (strcmp(element, "camera") == 0) {
       ReadCamera(child);
-    } else if (strcmp(element, "actions") == 0) {
-      ReadActions(child);
     } else if (strcmp(element, "layers") == 0) {
       ReadLayers(child);
-    } else if (strcmp(element, "functions") == 0) {
-      ReadNodeFunctions(*this, child);
     } else if (strcmp(element, "atmosphere") == 0) {
       ReadBoolAttribute(child, "enable", atmosphere);
-    } else if (strcmp(element, "entry") == 0) {
-      ParseActionList(entry, child);
-    } else if (strcmp(element, "leave") == 0) {
-      ParseActionList(leave, child);
-    } else if (strcmp(element, "idle") == 0) {
-      ParseActionList(idle, child);
-    } else if (strcmp(element, "narrations") == 0) {
-      narrations = LoadNodeNarrations(narrations, child);
-    } else if (strcmp(element, "step") == 0) {
-      ReadIntAttribute(child, "id", stepId);
-    } else if (strcmp(element, "ambient") == 0) {
-      ReadIntAttribute(child, "id", ambientId);
     } else if (strcmp(element, "cover") == 0) {
       ReadStringAttribute(child, "object", coverFile);
       hasCover = true;
     } else if (strcmp(element, "hints") == 0) {
-      ReadHints(child);
+      ReadHotspotHints(folder, child, hotspots, hotspotCount);
     } else {
       LoadExtra(child);
     }
@@ -151,10 +133,6 @@ void StandNode::ReadCamera(XmlElement element) {
   RebuildVolume(effectCamera);
 }
 
-void StandNode::ReadActions(XmlElement element) {
-  ReadNodeActions(element, actions, actionCount);
-}
-
 void StandNode::ReadLayers(XmlElement element) {
   for (XmlElement child = element.FirstChild(); child; child = child.Next()) {
     const char* kind = child.Name();
@@ -165,22 +143,6 @@ void StandNode::ReadLayers(XmlElement element) {
     } else if (strcmp(kind, "screen") == 0) {
       delete screen;
       screen = MakeNodeScreen(screenController, child, folder);
-    }
-  }
-}
-
-void StandNode::ReadHints(XmlElement element) {
-  TiXmlDocument document;
-  const XmlElement root = OpenHintsFile(folder, element, document);
-  for (XmlElement child = root.FirstChild("hotspot"); child; child = child.Next("hotspot")) {
-    int id = 0;
-    ReadIntAttribute(child, "id", id);
-    for (int i = 0; i < hotspotCount; ++i) {
-      if (hotspots[i].id != id) continue;
-      MemoryManager::Free(hotspots[i].hint);
-      hotspots[i].hint = nullptr;
-      DupStringAttribute(child, "text", hotspots[i].hint);
-      break;
     }
   }
 }
@@ -246,12 +208,7 @@ void StandNode::UpdateCursor(int x, int y) {
     }
     return;
   }
-  const NodeAction* action = item != nullptr ? FindAction(hovered->id) : nullptr;
-  if (action != nullptr) {
-    SetHeldItemDragImage(TestItemUse(this, item, action->actions));
-  } else {
-    SetCursor(hovered->cursor);
-  }
+  ShowHotspotCursor(*this, item, hovered->id, hovered->cursor);
 }
 
 void StandNode::UpdateButtonAndScreen(int x, int y, bool click) {
@@ -305,22 +262,12 @@ void StandNode::UpdateScreenInput() {
 void StandNode::Click() {
   const char* item = HeldItemName();
   if (objectUnderCursor != nullptr) {
-    if (item != nullptr) {
-      RunCombineHook(this, item, objectUnderCursor->name);
-    } else if (!RunPickObjectHook(this, objectUnderCursor->name) && controller != nullptr) {
-      ControllerOnObjectClick(controller, objectUnderCursor->name);
-    }
+    ClickSceneObject(*this, item, objectUnderCursor->name);
     return;
   }
   if (hovered == nullptr) return;
   const int id = hovered->id;
-  if (const NodeAction* action = FindAction(id)) {
-    if (item != nullptr) {
-      RunItemUse(this, item, action->actions);
-    } else {
-      ExecuteActions(this, action->actions);
-    }
-  }
+  RunHotspotAction(*this, item, id);
   OnHotspotClicked(id, 0);
 }
 
@@ -369,9 +316,7 @@ void StandNode::StopLayerAnim(const char* layer) {
 }
 
 void StandNode::SetHotspotCursor(int id, int cursorKind) {
-  for (int i = 0; i < hotspotCount; ++i) {
-    if (hotspots[i].id == id) hotspots[i].cursor = cursorKind;
-  }
+  SetHotspotsCursor(hotspots, hotspotCount, id, cursorKind);
 }
 
 void StandNode::DisableHotspots(int firstId, int lastId) {
@@ -393,8 +338,6 @@ void StandNode::CursorToHotspot(int id) {
     return;
   }
 }
-
-NodeAction* StandNode::FindAction(int id) { return FindNodeAction(actions, actionCount, id); }
 
 int StandNode::GetControlId(const char* controlName) { return atoi(controlName); }
 

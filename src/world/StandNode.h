@@ -47,7 +47,7 @@ class StandNodeController : public Controller {
   StandNode& node_;
 };
 
-class StandNode : public Node {
+class StandNode : public Node, public NodeScripts {
  public:
   static constexpr size_t kCoverSize = 100;
 
@@ -91,8 +91,6 @@ class StandNode : public Node {
   int GetControlId(const char* controlName);
   void OnCommand(int controlId, int value);
 
-  // Null when no action has the id.
-  NodeAction* FindAction(int id);
   // The first enabled hotspot holding the point becomes the hovered one; false, and none
   // hovered, when no hotspot holds it.
   bool HitTest(int x, int y);
@@ -106,22 +104,13 @@ class StandNode : public Node {
   Camera camera;
   Camera effectCamera;
   Vector3 viewAngles;
-  int stepId = 0;
-  int ambientId = 0;
   LayerList* backLayers = nullptr;
   LayerList* frontLayers = nullptr;
   NodeScreen* screen = nullptr;
   HotspotRecord* hotspots = nullptr;
   int hotspotCount = 0;
   HotspotRecord* hovered = nullptr;
-  NodeAction* actions = nullptr;
-  int actionCount = 0;
   ObjectRecord* objectUnderCursor = nullptr;
-  ActionList entry;
-  ActionList leave;
-  // Read and kept; nothing runs it.
-  ActionList idle;
-  NodeNarrationList* narrations = nullptr;
   bool buttonHeld = false;
   int lastMouseX = 0;
   int lastMouseY = 0;
@@ -132,9 +121,7 @@ class StandNode : public Node {
  private:
   void ReadHotspots(XmlElement element);
   void ReadCamera(XmlElement element);
-  void ReadActions(XmlElement element);
   void ReadLayers(XmlElement element);
-  void ReadHints(XmlElement element);
   void UpdateCursor(int x, int y);
   // Steps 3 and 4 of Update; `click` runs a click on release.
   void UpdateButtonAndScreen(int x, int y, bool click);
