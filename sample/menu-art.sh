@@ -1,7 +1,13 @@
 # The menu screens' pictures, shared by the recipes of the system package and its language
 # copies: buttons, panels and option boxes drawn with ImageMagick and packed with kimpack. Each
 # picture is remade only when missing or older than the calling recipe, this file or kimpack.
-# Sourced; the caller sets `tools` (the tools folder) and `work` (a scratch folder).
+# Sourced by a recipe whose first argument is the tools folder (`tools`); without kimpack the
+# recipe stops here and makes nothing. It makes its own scratch folder, `work`.
+tools=$1
+[ -x "$tools/kimpack" ] || exit 0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
 menu_font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 menu_light=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 menu_art=${BASH_SOURCE[0]}

@@ -4,10 +4,6 @@
 # nothing is made.
 #   make-menus.sh <tools folder>   (run in its own folder)
 set -euo pipefail
-tools=$1
-[ -x "$tools/kimpack" ] || exit 0
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$SAMPLE_SOURCE/menu-art.sh"
 
 menu_button new 220 40 'Neues Spiel'
