@@ -12,14 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchRenderer.h"
 #include "../tests/support/TextStream.h"
 #include "../tools/kimpack/KimWriter.h"
-#include "RenderDX8/RenderDx8.h"
-#include "RenderDX8/RendererGlobal.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/TiledImage.h"
 #include "platform/Random.h"
-#include "platform/RecordingGfx.h"
 
 namespace {
 
@@ -60,17 +58,8 @@ double BestMs(Load load) {
 
 int main() {
   platform::RecordingGfx gfx;
-  gfx.config.modes = {platform::GfxDisplayMode{800, 600, 60, platform::kGfxFmtX8R8G8B8}};
-  gfx.Install();
-  RenderDx8* renderer = nullptr;
-  DisplayDesc desc;
-  desc.bitsPerPixel = 32;
-  if (!CreateRenderer(&renderer, "RenderDX8") || !renderer->Init(nullptr) ||
-      !renderer->SetDisplay(desc)) {
-    std::printf("kim_load: no recording device\n");
-    return 1;
-  }
-  g_renderer = renderer;
+  RenderDx8* renderer = StartBenchRenderer(gfx, "kim_load");
+  if (renderer == nullptr) return 1;
   CreateResourceManager();
 
   Bitmap picture;
@@ -123,7 +112,6 @@ int main() {
   reused.Free();
   readOnly.Free();
   ReleaseResourceManager();
-  g_renderer = nullptr;
-  ReleaseRenderer(renderer);
+  StopBenchRenderer(renderer);
   return 0;
 }

@@ -12,14 +12,12 @@
 
 #include <unistd.h>
 
+#include "BenchRenderer.h"
 #include "BenchTime.h"
 #include "SampleData.h"
-#include "RenderDX8/RenderDx8.h"
-#include "RenderDX8/RendererGlobal.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/TiledImage.h"
 #include "platform/Paths.h"
-#include "platform/RecordingGfx.h"
 #include "world/Game.h"
 
 namespace {
@@ -56,17 +54,8 @@ int main(int argc, char** argv) {
   platform::InvalidatePathCache();
 
   platform::RecordingGfx gfx;
-  gfx.config.modes = {platform::GfxDisplayMode{800, 600, 60, platform::kGfxFmtX8R8G8B8}};
-  gfx.Install();
-  RenderDx8* renderer = nullptr;
-  DisplayDesc desc;
-  desc.bitsPerPixel = 32;
-  if (!CreateRenderer(&renderer, "RenderDX8") || !renderer->Init(nullptr) ||
-      !renderer->SetDisplay(desc)) {
-    std::printf("main_menu_start: no recording device\n");
-    return 1;
-  }
-  g_renderer = renderer;
+  RenderDx8* renderer = StartBenchRenderer(gfx, "main_menu_start");
+  if (renderer == nullptr) return 1;
 
   double start = 1e30;
   double shown = 1e30;
@@ -100,8 +89,7 @@ int main(int argc, char** argv) {
   std::printf("  ratio start / shown: %.2f; goal: first frame within 1000 ms: %s\n",
               start / shown, start <= 1000.0 ? "met" : "NOT met");
 
-  g_renderer = nullptr;
-  ReleaseRenderer(renderer);
+  StopBenchRenderer(renderer);
   fs::remove_all(folder);
   return 0;
 }

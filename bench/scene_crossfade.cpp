@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "RendererWindow.h"
-#include "TestNode.h"
+#include "ScreenTestNode.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RenderDX8/TextureDx8.h"
 #include "core/GameClock.h"
@@ -23,20 +23,12 @@ namespace {
 
 TextureDx8* g_picture = nullptr;
 
-class PictureNode : public TestNode {
+class PictureNode : public ScreenTestNode {
  public:
-  explicit PictureNode(const char* nodeName) : TestNode(nodeName) {
-    camera.SetProjection(0.8f, 0.5f, 100.0f, 0.0f, 0.0f, 800.0f, 600.0f);
-  }
+  explicit PictureNode(const char* nodeName) : ScreenTestNode(nodeName) {}
   void Render() override {
+    BeginScreenDraw();
     RenderDx8* r = g_renderer;
-    Matrix4 ortho;
-    MatrixOrtho(ortho, 0.0f, 0.0f, 800.0f, 600.0f, -1.0f, 1.0f);
-    r->SetRenderState(kStateLighting, 0);
-    r->SetRenderState(kStateAlphaBlend, 0);
-    r->SetTransform(kTransformWorld, Matrix4());
-    r->SetTransform(kTransformView, Matrix4());
-    r->SetTransform(kTransformProjection, ortho);
     r->SetVertexFormat(kVertexPosition | kVertexDiffuse | kVertexTexCoord);
     r->SetTexture(g_picture);
     const uint32_t white = r->MakeColor(255, 255, 255, 255);
@@ -57,10 +49,6 @@ class PictureNode : public TestNode {
       r->Draw(kPrimTriangleStrip, quad, 4);
     }
   }
-  Camera* GetCamera() override { return &camera; }
-
-  Camera camera;
-
  private:
   struct Textured {
     float x, y, z;

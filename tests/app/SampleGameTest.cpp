@@ -592,6 +592,16 @@ class HallPlayer : public RenderDx8 {
     ++step;
     wait_ = 0;
   }
+  // The pointer to (x, y) and the left button down there; the next step follows.
+  void PressAt(int x, int y) {
+    Send(kMsgMouseMove, x, y);
+    Send(kMsgLButtonDown, x, y);
+    Next();
+  }
+  void ReleaseAt(int x, int y) {
+    Send(kMsgLButtonUp, x, y);
+    Next();
+  }
   void Step() {
     ++frames_;
     if (frames_ > 4000 && step < 9) step = 9;  // give up: the checks below tell what failed
@@ -605,15 +615,12 @@ class HallPlayer : public RenderDx8 {
           return;
         }
         before = Centre();
-        Send(kMsgMouseMove, 400, 300);
-        Send(kMsgLButtonDown, 400, 300);
-        Next();
+        PressAt(400, 300);
         return;
       case 1:  // hold the button 100 pixels to the right until the view has turned
         Send(kMsgMouseMove, 500, 300);
         if (Hall() == nullptr || Hall()->GetViewAngles().y < 0.6f) return;
-        Send(kMsgLButtonUp, 500, 300);
-        Next();
+        ReleaseAt(500, 300);
         return;
       case 2:  // look up at the lamp
         if (wait_ == 1) Send(kMsgMouseMove, 700, 500);
@@ -628,13 +635,10 @@ class HallPlayer : public RenderDx8 {
       case 3:  // and click it
         if (wait_ < 5) return;
         wall = Centre();
-        Send(kMsgMouseMove, 400, 300);
-        Send(kMsgLButtonDown, 400, 300);
-        Next();
+        PressAt(400, 300);
         return;
       case 4:
-        Send(kMsgLButtonUp, 400, 300);
-        Next();
+        ReleaseAt(400, 300);
         return;
       case 5:  // the door, above the crate
         if (wait_ == 2) Send(kMsgMouseMove, 700, 500);
@@ -642,20 +646,15 @@ class HallPlayer : public RenderDx8 {
         lit = Centre();
         lamp = g_game->GetVariable("hall.lamp");
         Hall()->SetViewAngles({0.0f, 0.0f, 0.0f});
-        Send(kMsgMouseMove, 330, 200);
-        Send(kMsgLButtonDown, 330, 200);
-        Next();
+        PressAt(330, 200);
         return;
       case 6:
-        Send(kMsgLButtonUp, 330, 200);
-        Next();
+        ReleaseAt(330, 200);
         return;
       case 7:  // at the desk after the walk: its left edge leads back
         if (!AtRest("desk")) return;
         desk = true;
-        Send(kMsgMouseMove, 50, 300);
-        Send(kMsgLButtonDown, 50, 300);
-        Next();
+        PressAt(50, 300);
         return;
       case 8:
         if (wait_ == 2) Send(kMsgLButtonUp, 50, 300);

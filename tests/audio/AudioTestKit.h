@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GeneratedPcm.h"
 #include "audio/AudioSystem.h"
 #include "audio/PcmSource.h"
 #include "audio/Sound.h"
@@ -29,23 +30,16 @@ inline int16_t PatternValue(int frame, int channel) {
 }
 
 // 16-bit PCM of `frames` frames following PatternValue, read in any byte counts.
-class PatternSource : public PcmSource {
+class PatternSource : public GeneratedPcm {
  public:
   PatternSource(int rate, bool stereo, int frames) : rate_(rate), stereo_(stereo), frames_(frames) {}
   int SampleRate() override { return rate_; }
   bool IsStereo() override { return stereo_; }
   int Length() override { return frames_ * FrameSize(); }
-  int Position() override { return position_; }
-  int Read(void* buffer, int count) override {
-    int n = std::max(0, std::min(count, Length() - position_));
-    auto* out = static_cast<uint8_t*>(buffer);
-    for (int i = 0; i < n; ++i) out[i] = ByteAt(position_ + i);
-    position_ += n;
-    return n;
-  }
-  int Seek(int position) override {
-    position_ = std::clamp(position, 0, Length());
-    return position_;
+
+ protected:
+  void Generate(uint8_t* out, int from, int count) override {
+    for (int i = 0; i < count; ++i) out[i] = ByteAt(from + i);
   }
 
  private:
@@ -60,7 +54,6 @@ class PatternSource : public PcmSource {
   int rate_;
   bool stereo_;
   int frames_;
-  int position_ = 0;
 };
 
 // Names of the form "pattern:<rate>:<channels>:<frames>" open a PatternSource; others fail.

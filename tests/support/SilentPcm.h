@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "audio/PcmSource.h"
+#include "GeneratedPcm.h"
 
-class SilentPcm : public PcmSource {
+class SilentPcm : public GeneratedPcm {
  public:
   static constexpr int kRate = 44100;
 
@@ -17,20 +17,11 @@ class SilentPcm : public PcmSource {
   int SampleRate() override { return kRate; }
   bool IsStereo() override { return stereo_; }
   int Length() override { return length_; }
-  int Position() override { return position_; }
-  int Read(void* buffer, int count) override {
-    const int n = std::max(0, std::min(count, Length() - position_));
-    std::fill_n(static_cast<char*>(buffer), n, 0);
-    position_ += n;
-    return n;
-  }
-  int Seek(int position) override {
-    position_ = std::clamp(position, 0, Length());
-    return position_;
-  }
+
+ protected:
+  void Generate(uint8_t* out, int, int count) override { std::fill_n(out, count, 0); }
 
  private:
   bool stereo_;
   int length_;
-  int position_ = 0;
 };

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "../RenderDX8/GlScreenTest.h"
-#include "TestNode.h"
+#include "ScreenTestNode.h"
 #include "RenderDX8/RendererGlobal.h"
 #include "RenderDX8/TextureDx8.h"
 #include "core/Bitmap.h"
@@ -25,31 +25,21 @@ struct Rgb {
 };
 
 // A node whose picture is two bands filling its viewport: `top` over `bottom`.
-class BandNode : public TestNode {
+class BandNode : public ScreenTestNode {
  public:
   BandNode(const char* nodeName, Rgb topColour, Rgb bottomColour)
-      : TestNode(nodeName), top(topColour), bottom(bottomColour) {
-    camera.SetProjection(0.8f, 0.5f, 100.0f, 0.0f, 0.0f, 800.0f, 600.0f);
-  }
+      : ScreenTestNode(nodeName), top(topColour), bottom(bottomColour) {}
   void Render() override {
+    BeginScreenDraw();
     RenderDx8* r = g_renderer;
-    Matrix4 ortho;
-    MatrixOrtho(ortho, 0.0f, 0.0f, 800.0f, 600.0f, -1.0f, 1.0f);
-    r->SetRenderState(kStateLighting, 0);
     r->SetRenderState(kStateDepthTest, 0);
-    r->SetRenderState(kStateAlphaBlend, 0);
-    r->SetTransform(kTransformWorld, Matrix4());
-    r->SetTransform(kTransformView, Matrix4());
-    r->SetTransform(kTransformProjection, ortho);
     r->SetVertexFormat(kVertexPosition | kVertexDiffuse);
     r->SetTexture(nullptr);
     Band(0.0f, 300.0f, top);
     Band(300.0f, 600.0f, bottom);
   }
-  Camera* GetCamera() override { return &camera; }
 
   Rgb top, bottom;
-  Camera camera;
 
  private:
   struct Vertex {
