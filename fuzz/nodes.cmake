@@ -4,7 +4,6 @@
 file(GLOB_RECURSE node_scenes CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sample/scene.xml)
 foreach(kind IN ITEMS stand pano)
   set(target ${kind}node)
-  set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${target})
   set(files)
   foreach(scene IN LISTS node_scenes)
     get_filename_component(folder ${scene} DIRECTORY)
@@ -18,18 +17,10 @@ foreach(kind IN ITEMS stand pano)
   endforeach()
   file(GLOB own CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${target}-seeds/*.xml)
   list(APPEND files ${own})
-  set(copies)
+  set(seeds)
   foreach(node IN LISTS files)
     get_filename_component(name ${node} NAME)
-    list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${node} ${corpus}/${name})
+    list(APPEND seeds ${node} ${name})
   endforeach()
-  add_custom_command(
-    OUTPUT ${corpus}/.seeds
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus}
-    ${copies}
-    COMMAND ${CMAKE_COMMAND} -E touch ${corpus}/.seeds
-    DEPENDS ${files}
-    COMMENT "Writing the ${kind} node fuzz corpus"
-    VERBATIM)
-  add_custom_target(fuzz_corpus_${target} ALL DEPENDS ${corpus}/.seeds)
+  copy_fuzz_seeds(${target} "${kind} node" ${seeds})
 endforeach()

@@ -11,11 +11,7 @@
 
 #include "../tools/kpnpack/KpnWriter.h"
 #include "FuzzCheck.h"
-#include "FuzzTempFolder.h"
-#include "PointerInput.h"
-#include "core/FileSystem.h"
-#include "core/InputDevice.h"
-#include "world/NodeFactory.h"
+#include "NodeFuzzFolder.h"
 #include "world/PanoNode.h"
 
 namespace {
@@ -40,21 +36,6 @@ std::string SmallPanorama() {
   return WriteKpn(file);
 }
 
-struct Folder {
-  Folder() {
-    root = FuzzTempFolder("panonode");
-    WriteFile(root + "/hall.kpn", SmallPanorama());
-    // A hints file for the name the seeds use.
-    WriteFile(root + "/hall_none.xml", "<hints><hotspot id=\"1\" text=\"Door\"/></hints>");
-    fileSystem = CreateFileSystem(root.c_str());
-    g_FileSystem = fileSystem;
-    g_inputDevice = &pointer;
-  }
-  std::string root;
-  FileSystem* fileSystem = nullptr;
-  PointerInput pointer;
-};
-
 bool HoveredIsAHotspot(const PanoNode& node) {
   return node.hovered == nullptr ||
          (node.hovered >= node.hotspots && node.hovered < node.hotspots + node.hotspotCount);
@@ -63,9 +44,11 @@ bool HoveredIsAHotspot(const PanoNode& node) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Folder* folder = new Folder();
-  WriteFile(folder->root + "/node.xml", std::string(reinterpret_cast<const char*>(data), size));
-  Node* node = CreateNode("hall", "node.xml");
+  // The panorama the seeds name, and a hints file for the name they use.
+  static NodeFuzzFolder* folder = new NodeFuzzFolder(
+      "panonode", {{"hall.kpn", SmallPanorama()},
+                   {"hall_none.xml", "<hints><hotspot id=\"1\" text=\"Door\"/></hints>"}});
+  Node* node = folder->MakeNode("hall", data, size);
   auto* pano = dynamic_cast<PanoNode*>(node);
   if (pano != nullptr && pano->Enter()) {
     PointerInput& pointer = folder->pointer;

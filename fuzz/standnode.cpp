@@ -4,44 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <string>
 
-#include "FuzzTempFolder.h"
-#include "PointerInput.h"
-#include "core/FileSystem.h"
-#include "core/InputDevice.h"
-#include "world/NodeFactory.h"
+#include "FuzzCheck.h"
+#include "NodeFuzzFolder.h"
 #include "world/StandNode.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-
-struct Folder {
-  Folder() {
-    root = FuzzTempFolder("standnode");
-    // A hints file for the name the seeds use.
-    WriteFile(root + "/desk_none.xml", "<hints><hotspot id=\"1\" text=\"Walk\"/></hints>");
-    fileSystem = CreateFileSystem(root.c_str());
-    g_FileSystem = fileSystem;
-    g_inputDevice = &pointer;
-  }
-  std::string root;
-  FileSystem* fileSystem = nullptr;
-  PointerInput pointer;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Folder* folder = new Folder();
-  WriteFile(folder->root + "/node.xml", std::string(reinterpret_cast<const char*>(data), size));
-  Node* node = CreateNode("desk", "node.xml");
+  // A hints file for the name the seeds use.
+  static NodeFuzzFolder* folder = new NodeFuzzFolder(
+      "standnode", {{"desk_none.xml", "<hints><hotspot id=\"1\" text=\"Walk\"/></hints>"}});
+  Node* node = folder->MakeNode("desk", data, size);
   auto* stand = dynamic_cast<StandNode*>(node);
   if (stand != nullptr) {
     Check(stand->Enter());
