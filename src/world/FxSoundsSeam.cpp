@@ -10,6 +10,8 @@ constexpr const char* kPiece = "fx sounds";
 
 }  // namespace
 
+void FxSoundsRead(Scene& /*scene*/, XmlElement /*effects*/) { ReportMissingPiece(kPiece); }
+
 void FxSoundsRestoreActive(Scene& /*scene*/) { ReportMissingPiece(kPiece); }
 
 void FxSoundsStopPlaying(Scene& /*scene*/) { ReportMissingPiece(kPiece); }

@@ -82,6 +82,10 @@ bool Scene::Load(const char* scenePath) {
       ReadLocators(child);
     } else if (strcmp(name, "effects") == 0) {
       CopyCut(fxFolder, sizeof(fxFolder), (std::string(path) + "\\sound\\").c_str());
+      FxSoundsRead(*this, child);
+    } else if (strcmp(name, "particles") == 0 || strcmp(name, "atmosphere") == 0 ||
+               strcmp(name, "commonfx") == 0) {
+      SceneEffectsRead(*this, child);
     } else if (strcmp(name, "lights") == 0) {
       int set = 0;
       ReadIntAttribute(child, "set", set);
@@ -107,7 +111,6 @@ bool Scene::Load(const char* scenePath) {
       ReadVec3Attribute(child, "color", r, g, b);
       shadowColor = {r * 0.003921569f, g * 0.003921569f, b * 0.003921569f, 1.0f};
     }
-    // particles, atmosphere and commonfx belong to the scene effects, which are not built yet.
   }
   if (nodeCount == 0) return false;
 

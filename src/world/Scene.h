@@ -316,7 +316,8 @@ void ControllerOnObjectClick(NodeController* controller, const char* object);
 void DeleteController(NodeController* controller);
 
 // The scene's fx sounds, played by bearing from the camera (FxSoundsSeam.cpp until they are
-// built).
+// built). FxSoundsRead takes the fx children of the scene file's "effects" element.
+void FxSoundsRead(Scene& scene, XmlElement effects);
 void FxSoundsRestoreActive(Scene& scene);
 void FxSoundsStopPlaying(Scene& scene);
 void FxSoundsStartActive(Scene& scene);
@@ -326,3 +327,8 @@ void FxSoundsUpdatePositionsLerp(Scene& scene, const Vector3& from, const Vector
 void FxSoundsStart(Scene& scene, int id);
 void FxSoundsStop(Scene& scene, int id);
 void FxSoundsStopAll(Scene& scene);
+
+// The scene effects (SceneEffectsSeam.cpp until they are built): the scene file's "particles",
+// "atmosphere" and "commonfx" elements, handed over as they are read.
+void SceneEffectsRead(Scene& scene, XmlElement element);
+void SceneEffectsTriggerAurora(Scene& scene, const char* name);

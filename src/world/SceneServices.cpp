@@ -53,9 +53,7 @@ bool Scene::SetVisibleByName(const char* name, bool visible) {
   return true;
 }
 
-void Scene::TriggerAurora(const char* /*name*/) {
-  // No aurora is loaded yet, so no name matches one.
-}
+void Scene::TriggerAurora(const char* name) { SceneEffectsTriggerAurora(*this, name); }
 
 void Scene::SetObjectCursor(const char* object, int cursorKind) {
   if (ObjectRecord* record = FindObject(object)) record->cursor = cursorKind;

@@ -19,6 +19,7 @@
 #include "graphics/ResourceManager.h"
 #include "graphics/ShadowCasterSet.h"
 #include "world/Game.h"
+#include "world/MissingPiece.h"
 #include "world/Node.h"
 #include "world/Scene.h"
 #include "world/StandNode.h"
@@ -264,6 +265,22 @@ TEST_F(SceneLoad, DefaultsWithoutTheElements) {
   EXPECT_TRUE(Near(scene.shadowColor.r, 1) && Near(scene.shadowColor.b, 1));
   EXPECT_EQ(scene.functions.Count(), 0);
   EXPECT_EQ(scene.snapshot, nullptr) << "no renderer, no snapshot";
+}
+
+// Effect elements reach the scene effects and the fx sounds, which are not built yet: the
+// scene still loads, its effects and fx folder noted, and says once what it left out.
+TEST_F(SceneLoad, EffectElementsAreHandedOnAndTheSceneStillLoads) {
+  Pack("<scene><nodes><node name=\"desk\" file=\"desk.xml\"/></nodes>"
+       "<particles><emitter name=\"dust\"/></particles><atmosphere><fog/></atmosphere>"
+       "<commonfx><aurora name=\"north\"/></commonfx>"
+       "<effects><fx name=\"drip\" file=\"drip.mp3\"/></effects></scene>");
+  Scene scene;
+  ASSERT_TRUE(scene.Load("level_03\\scene_01"));
+  EXPECT_EQ(scene.nodeCount, 1);
+  EXPECT_STREQ(scene.fxFolder, "level_03\\scene_01\\sound\\");
+  EXPECT_TRUE(MissingPieceReached("scene effects"));
+  EXPECT_TRUE(MissingPieceReached("fx sounds"));
+  scene.TriggerAurora("north");
 }
 
 TEST_F(SceneLoad, OnlyTheFirstLevelsShadowsWriteDepth) {
