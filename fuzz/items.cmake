@@ -1,5 +1,6 @@
 # Seeds for fuzz_items: the sample level's items file after "i", its English tips after "t",
-# its rules file after "r".
+# its rules file after "r", and after "b" the inventory blocks saveblock writes for those items:
+# the start of the level, and with the key and the gem taken.
 set(items_corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/items)
 set(items_seeds)
 foreach(pair "i;items.xml" "t;lang/en/Items/items_en.xml" "r;globals.xml")
@@ -14,6 +15,23 @@ foreach(pair "i;items.xml" "t;lang/en/Items/items_en.xml" "r;globals.xml")
             ${selector} ${PROJECT_SOURCE_DIR}/sample/level_03/${seed_file} ${seed}
     DEPENDS ${PROJECT_SOURCE_DIR}/sample/level_03/${seed_file}
     COMMENT "Writing the items fuzz seed ${seed_name}"
+    VERBATIM)
+  list(APPEND items_seeds ${seed})
+endforeach()
+set(items_file ${PROJECT_SOURCE_DIR}/sample/level_03/items.xml)
+foreach(pair "start;" "taken;key gem")
+  list(GET pair 0 seed_name)
+  list(GET pair 1 taken)
+  separate_arguments(taken)
+  set(block ${CMAKE_CURRENT_BINARY_DIR}/items-${seed_name}.block)
+  set(seed ${items_corpus}/b-${seed_name}.bin)
+  add_custom_command(
+    OUTPUT ${seed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${items_corpus}
+    COMMAND saveblock inventory ${items_file} ${block} ${taken}
+    COMMAND sh -c "{ printf b; cat \"$1\"; } > \"$2\"" sh ${block} ${seed}
+    DEPENDS saveblock ${items_file}
+    COMMENT "Writing the inventory block fuzz seed ${seed_name}"
     VERBATIM)
   list(APPEND items_seeds ${seed})
 endforeach()

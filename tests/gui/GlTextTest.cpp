@@ -1,6 +1,6 @@
 // Text and cursors drawn on the GL back end and read back: the sample font's lines land pixel
-// for pixel as the writer laid out its cells, the main menu's title label shows centred, and a
-// cursor's hotspot sits on the pointer.
+// for pixel as the writer laid out its cells, the main menu's title label shows centred, a
+// cursor's hotspot sits on the pointer, and a held item's picture is centred on it.
 // Skipped where no display can be opened or the sample Data was not built.
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@
 #include "gui/Control.h"
 #include "gui/FontManager.h"
 #include "gui/WidgetKinds.h"
+#include "world/Inventory.h"
 #include "gui/TextMesh.h"
+#include "MemoryStream.h"
 #include "TempDir.h"
 
 namespace {
@@ -204,6 +206,59 @@ TEST_F(GlText, ACursorsHotspotLandsOnThePointer) {
     EXPECT_GT(around[5 * 9 + 5], 150);
     for (int i : {0, 8, 72, 80, 4, 76, 36, 44}) EXPECT_LT(around[i], 40) << "outside, " << i;
   }
+}
+
+TEST_F(GlText, AHeldItemsPictureIsCentredOnThePointerUntilItIsPutBack) {
+  // The cursor blue, the key's pointer picture a green 40 x 24 of two tiles each way.
+  TempDir data;
+  data.Write("cur/arrow.kim", SolidKim(16, 16, 255, 0, 0));
+  data.Write("cur/list.xml", "<cursors><cursor hotspot=\"0,0\" image=\"arrow.kim\"/></cursors>");
+  data.Write("lvl/items/key_cur.kim", SolidKim(40, 24, 0, 255, 0));
+  DataFolder folder(data.Path());
+  CursorManager cursors;
+  ASSERT_TRUE(cursors.Load("cur\\list.xml"));
+  Inventory inventory;
+  MemoryStream items("<items><item name=\"key\" id=\"1\" cur=\"key_cur.kim\"/></items>");
+  inventory.Load("lvl", items);
+  inventory.LoadImages();
+  inventory.SetCursors(&cursors);
+  inventory.AddItem(inventory.FindItem("key"));
+  inventory.ClickSlot(0);
+  ASSERT_NE(inventory.Held(), nullptr);
+
+  // Greens of the row through the pointer (x 176 to 223) and of its column (y 134 to 165).
+  const auto row = [&] {
+    std::vector<int> greens;
+    for (int x = 176; x < 224; ++x) greens.push_back(Screen(x, 150)[1]);
+    return greens;
+  };
+  const auto column = [&] {
+    std::vector<int> greens;
+    for (int y = 134; y < 166; ++y) greens.push_back(Screen(200, y)[1]);
+    return greens;
+  };
+  cursors.Draw(200, 150);
+  const std::vector<int> across = row();
+  for (int x = 176; x < 224; ++x) {
+    const bool inside = x >= 180 && x < 220;
+    EXPECT_EQ(across[x - 176] > 200, inside) << "x " << x << ": " << across[x - 176];
+  }
+  const std::vector<int> down = column();
+  for (int y = 134; y < 166; ++y) {
+    const bool inside = y >= 138 && y < 162;
+    EXPECT_EQ(down[y - 134] > 200, inside) << "y " << y << ": " << down[y - 134];
+  }
+  EXPECT_TRUE(Near(Screen(200, 150), 0, 255, 0, 8)) << "the cursor is not drawn under it";
+
+  // Put back: the cursor again, its corner on the pointer, and no green anywhere.
+  inventory.PutBackHeldItem();
+  EXPECT_EQ(cursors.DragImage(), nullptr);
+  renderer_->ClearColor(0.0f, 0.0f, 0.0f);
+  cursors.Draw(200, 150);
+  for (int green : row()) EXPECT_LT(green, 40);
+  for (int green : column()) EXPECT_LT(green, 40);
+  EXPECT_TRUE(Near(Screen(205, 155), 0, 0, 255, 8));
+  EXPECT_TRUE(Near(Screen(199, 155), 0, 0, 0, 8));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The game's flow on a fixture level: new game, level starts, the game menu and back, the board
 // game, the end of a level, scene switches, continue, saves and loads, against the screen-set
-// calls the interface recorded, the game clock, the interface music and the save files; and
-// every refusal leaving the game as it was.
+// calls the interface recorded, the game clock, the interface music and the save files; the
+// right button putting a held item back only in the normal frame; and every refusal leaving the
+// game as it was.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "audio/SoundCallback.h"
 #include "audio/SoundManager.h"
 #include "core/GameClock.h"
+#include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
 #include "platform/Clock.h"
 #include "graphics/TiledImage.h"
@@ -288,6 +290,72 @@ TEST_F(GameFlow, AHeldItemAndItsDragImageAreNotCarriedIntoNewPlay) {
   }
   delete game_;
   game_ = nullptr;
+  g_gameCursorsMaker = nullptr;
+}
+
+// The right button, held down the whole frame.
+class RightButtonInput : public InputDevice {
+ public:
+  bool IsButtonDown(int key) override { return key == 2 && down; }
+  bool down = true;
+};
+
+TEST_F(GameFlow, TheRightButtonPutsTheHeldItemBackOnlyInTheNormalFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(Game&)> before;
+    bool buttonDown;
+    bool putBack;
+    bool movie;  // still playing after the frames
+  };
+  const auto nothing = [](Game&) {};
+  const Case cases[] = {
+      {"the normal frame", nothing, true, true, false},
+      {"the normal frame, the button up", nothing, false, false, false},
+      {"behind the game menu", [](Game& g) { g.OpenGameMenu(); }, true, false, false},
+      {"a movie playing",
+       [](Game& g) { ASSERT_TRUE(g.PlayMovie("short.kmv", false, nullptr, nullptr)); }, true,
+       false, true},
+      {"a movie waiting for the scene's fade",
+       [](Game& g) { ASSERT_TRUE(g.PlayMovie("short.kmv", true, nullptr, nullptr)); }, true,
+       false, true},
+  };
+  WriteData("level_03/Movie/short.kmv",
+            movietest::Bytes(movietest::MakeMovie({.width = 32, .height = 32, .frames = 50})));
+  g_gameCursorsMaker = DragCursors::Make;
+  RightButtonInput input;
+  InputDevice* const savedInput = g_inputDevice;
+  g_inputDevice = &input;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    delete game_;
+    input.down = false;
+    Game& game = Start();
+    ASSERT_TRUE(game.NewGame());
+    game.Update();
+    // A picture for the pointer, which the level's inventory frees with its images; the node's
+    // cursor rows show it again each frame while the key is held.
+    Key()->cur.image = new TiledImage;
+    g_inventory->SetHeld(Key());
+    g_inventory->ShowHeldItem();
+    ASSERT_NE(DragCursors::Live(), nullptr);
+    ASSERT_EQ(DragCursors::Live()->drag, Key()->cur.image);
+    c.before(game);
+    input.down = c.buttonDown;
+    Frames(2);
+    EXPECT_EQ(g_inventory->Held(), c.putBack ? nullptr : Key());
+    EXPECT_EQ(DragCursors::Live()->drag, c.putBack ? nullptr : Key()->cur.image);
+    EXPECT_TRUE(Key()->taken) << "held or in a slot, the key stays taken";
+    bool inASlot = false;
+    for (int slot = 0; slot < Inventory::kSlotCount; ++slot) {
+      inASlot = inASlot || g_inventory->Slot(slot) == Key()->id;
+    }
+    EXPECT_EQ(inASlot, c.putBack);
+    EXPECT_EQ(game.IsMoviePlaying(), c.movie);
+  }
+  delete game_;
+  game_ = nullptr;
+  g_inputDevice = savedInput;
   g_gameCursorsMaker = nullptr;
 }
 
