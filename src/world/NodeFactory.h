@@ -51,6 +51,7 @@ struct NodeScripts {
   int stepId = 0;
   int ambientId = 0;
 };
+
 // A click on a scene object: the held item combined with it; else its pick hook, and when no
 // hook takes it, the node's controller.
 void ClickSceneObject(Node& node, const char* item, const char* object);
