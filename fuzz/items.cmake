@@ -8,14 +8,7 @@ foreach(pair "i;items.xml" "t;lang/en/Items/items_en.xml" "r;globals.xml")
   list(GET pair 1 seed_file)
   get_filename_component(seed_name ${seed_file} NAME)
   set(seed ${items_corpus}/${selector}-${seed_name})
-  add_custom_command(
-    OUTPUT ${seed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${items_corpus}
-    COMMAND sh -c "{ printf '%s' \"$1\"; cat \"$2\"; } > \"$3\"" sh
-            ${selector} ${PROJECT_SOURCE_DIR}/sample/level_03/${seed_file} ${seed}
-    DEPENDS ${PROJECT_SOURCE_DIR}/sample/level_03/${seed_file}
-    COMMENT "Writing the items fuzz seed ${seed_name}"
-    VERBATIM)
+  prefixed_fuzz_seed(${seed} ${selector} ${PROJECT_SOURCE_DIR}/sample/level_03/${seed_file} "items")
   list(APPEND items_seeds ${seed})
 endforeach()
 set(items_file ${PROJECT_SOURCE_DIR}/sample/level_03/items.xml)
@@ -26,13 +19,12 @@ foreach(pair "start;" "taken;key gem")
   set(block ${CMAKE_CURRENT_BINARY_DIR}/items-${seed_name}.block)
   set(seed ${items_corpus}/b-${seed_name}.bin)
   add_custom_command(
-    OUTPUT ${seed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${items_corpus}
+    OUTPUT ${block}
     COMMAND saveblock inventory ${items_file} ${block} ${taken}
-    COMMAND sh -c "{ printf b; cat \"$1\"; } > \"$2\"" sh ${block} ${seed}
     DEPENDS saveblock ${items_file}
-    COMMENT "Writing the inventory block fuzz seed ${seed_name}"
+    COMMENT "Writing the inventory block ${seed_name}"
     VERBATIM)
+  prefixed_fuzz_seed(${seed} b ${block} "inventory block")
   list(APPEND items_seeds ${seed})
 endforeach()
 add_custom_target(fuzz_corpus_items ALL DEPENDS ${items_seeds})
