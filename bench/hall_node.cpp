@@ -11,15 +11,11 @@
 
 #include "PointerInput.h"
 #include "RendererWindow.h"
+#include "SampleData.h"
 #include "RenderDX8/RendererGlobal.h"
-#include "core/Config.h"
-#include "core/EpisodeInfo.h"
-#include "core/FileSystem.h"
 #include "core/InputDevice.h"
 #include "graphics/ResourceManager.h"
-#include "gui/GameScreens.h"
 #include "platform/Paths.h"
-#include "screens/ScreenControllers.h"
 #include "world/Game.h"
 #include "world/PanoNode.h"
 #include "world/Scene.h"
@@ -51,14 +47,7 @@ int main() {
   g_renderer = renderer;
   CreateResourceManager();
   // The shell's data start-up, without sound.
-  g_config = new Config;
-  g_FileSystem = CreateFileSystem("Data");
-  g_FileSystem->Mount("System\\system.kfl");
-  g_config->LoadLanguages();
-  g_episodeInfo = new EpisodeInfo;
-  g_episodeInfo->Init();
-  InstallScreenControllers();
-  InstallGameScreens();
+  StartSampleData();
   PointerInput pointer;
   g_inputDevice = &pointer;
   {
@@ -96,12 +85,7 @@ int main() {
     PrintRatioToFloor("hall scene 72-step yaw sweep:", floorFps, hallFps);
   }
   g_inputDevice = nullptr;
-  delete g_episodeInfo;
-  g_episodeInfo = nullptr;
-  delete g_FileSystem;
-  g_FileSystem = nullptr;
-  delete g_config;
-  g_config = nullptr;
+  StopSampleData();
   ReleaseResourceManager();
   g_renderer = nullptr;
   return 0;
