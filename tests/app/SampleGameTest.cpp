@@ -747,6 +747,59 @@ TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
   EXPECT_NEAR(panel[2], 0x30, 16) << "the door's wood";
 }
 
+// A player's session through the program's window (tests/app/menu-session.sh): options, a new
+// game, a walk to the desk, save to slot 1, the box opened on the shelf, out and quit; a second
+// start resumes at the shelf, loads slot 1 from the game menu and saves what came back. The
+// saves the program wrote are read back here.
+TEST_F(SampleGame, OptionsANewGameASaveAndAResumedLoadThroughTheProgramsWindow) {
+  if (!OnPath("xvfb-run") || !OnPath("xwininfo") || !OnPath("xdotool")) {
+    GTEST_SKIP() << "needs xvfb-run, xwininfo and xdotool";
+  }
+  std::filesystem::copy_file(kBuildDir + "/vorn", dir_.File("vorn"));
+  std::filesystem::permissions(dir_.File("vorn"), std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  // In a window the pointer's positions are the screens' own; full screen would scale them.
+  WriteIni("[Display]\nFullScr=false\n");
+  const std::string script = "cd '" + dir_.Path() +
+                             "' && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' "
+                             "sh '" VORN_SOURCE_DIR "/tests/app/menu-session.sh'";
+  ASSERT_EQ(std::system(script.c_str()), 0);
+  EXPECT_EQ(dir_.Read("exit1.txt"), "0\n") << dir_.Read("stderr1.txt");
+  EXPECT_EQ(dir_.Read("exit2.txt"), "0\n") << dir_.Read("stderr2.txt");
+  const std::string ini = dir_.Read("VORN.ini");
+  EXPECT_NE(ini.find("Subtitle=none"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("Music=32"), std::string::npos) << ini;
+
+  // Where each save the program wrote puts a game: the node, the box's variable, the gem.
+  struct Place {
+    const char* file;
+    const char* node;
+    int boxOpen;
+  };
+  const Place places[] = {
+      {"Data/Save/level_03/vorn_01.sav", "desk", 0},  // saved after the walk
+      {"autosave1.sav", "shelf", 1},                  // left to the main menu
+      {"Data/Save/level_03/vorn_03.sav", "shelf", 1}, // resumed from it
+      {"Data/Save/level_03/vorn_02.sav", "desk", 0},  // slot 1 loaded over it
+  };
+  StartData("none");
+  CreateResourceManager();
+  {
+    Game game;
+    ASSERT_TRUE(game.Init("game.xml"));
+    for (const Place& place : places) {
+      SCOPED_TRACE(place.file);
+      ASSERT_TRUE(game.LoadGame(dir_.File(place.file).c_str()));
+      EXPECT_TRUE(game.IsCurrentNode("scene_01", place.node));
+      EXPECT_EQ(game.GetVariable("shelf.box.open"), place.boxOpen);
+      ASSERT_NE(g_inventory, nullptr);
+      EXPECT_EQ(g_inventory->Slot(0), g_inventory->FindItem(place.boxOpen ? "gem" : "box")->id);
+    }
+  }
+  ReleaseResourceManager();
+  StopData();
+}
+
 // The level's narrations on the real sound manager, German subtitles: the desk's line shows
 // with its sound and goes when the sound has ended; the single one plays once.
 TEST_F(SampleGame, TheDesksNarrationShowsItsGermanLineUntilItsSoundEnds) {
