@@ -1,6 +1,7 @@
 // The game on the built sample Data: its start-up reads level_03 from the level's packages, and
 // the real program, driven with keys on a virtual X server, gets past the logos, writes a
-// screenshot, makes Data\Save and quits when asked; the hall's entry script runs on it.
+// screenshot, makes Data\Save and quits when asked, and plays a session through the menus that
+// saves, resumes and loads; the hall's entry script runs on it.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,9 @@ bool OnPath(const char* command) {
   return std::system(("command -v " + std::string(command) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+// What the tests that drive the program itself use to run it and find its window.
+bool HasXTools() { return OnPath("xvfb-run") && OnPath("xwininfo") && OnPath("xdotool"); }
+
 // A program folder holding a copy of the built Data (the game makes Data\Save in it).
 class SampleGame : public ProgramFolderTest {
  protected:
@@ -91,6 +95,12 @@ class SampleGame : public ProgramFolderTest {
     SetTimeSource(nullptr);
   }
   void StopData() { StopSampleData(); }
+  // The built program beside the Data copy, for the tests that run it in a server of its own.
+  void CopyTheProgram() {
+    std::filesystem::copy_file(kBuildDir + "/vorn", dir_.File("vorn"));
+    std::filesystem::permissions(dir_.File("vorn"), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  }
 
   ManualTimeSource time_;
 };
@@ -705,12 +715,8 @@ TEST_F(SampleGame, TheHallTurnsByDragItsLampLightsAndItsDoorLeadsToTheDeskAndBac
 // once the main menu has faded in, F2 for a screenshot of the desk it has gone into, then a
 // termination request.
 TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
-  if (!OnPath("xvfb-run") || !OnPath("xwininfo") || !OnPath("xdotool")) {
-    GTEST_SKIP() << "needs xvfb-run, xwininfo and xdotool";
-  }
-  std::filesystem::copy_file(kBuildDir + "/vorn", dir_.File("vorn"));
-  std::filesystem::permissions(dir_.File("vorn"), std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
+  if (!HasXTools()) GTEST_SKIP() << "needs xvfb-run, xwininfo and xdotool";
+  CopyTheProgram();
   const std::string script =
       "cd '" + dir_.Path() +
       "' && SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' "
@@ -752,12 +758,8 @@ TEST_F(SampleGame, TheProgramTakesKeysWritesShot0000AndQuitsOnRequest) {
 // start resumes at the shelf, loads slot 1 from the game menu and saves what came back. The
 // saves the program wrote are read back here.
 TEST_F(SampleGame, OptionsANewGameASaveAndAResumedLoadThroughTheProgramsWindow) {
-  if (!OnPath("xvfb-run") || !OnPath("xwininfo") || !OnPath("xdotool")) {
-    GTEST_SKIP() << "needs xvfb-run, xwininfo and xdotool";
-  }
-  std::filesystem::copy_file(kBuildDir + "/vorn", dir_.File("vorn"));
-  std::filesystem::permissions(dir_.File("vorn"), std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
+  if (!HasXTools()) GTEST_SKIP() << "needs xvfb-run, xwininfo and xdotool";
+  CopyTheProgram();
   // In a window the pointer's positions are the screens' own; full screen would scale them.
   WriteIni("[Display]\nFullScr=false\n");
   const std::string script = "cd '" + dir_.Path() +
