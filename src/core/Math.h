@@ -36,6 +36,9 @@ struct Plane {
   float a = 0.0f, b = 0.0f, c = 0.0f, d = 0.0f;
 };
 
+// A degree from a data file in radians.
+constexpr float kRadiansPerDegree = 0.017453292f;
+
 // A new box is empty: any point extends it.
 constexpr float kBoxEmptyMin = 999999.0f;
 constexpr float kBoxEmptyMax = -999999.0f;

@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "core/GameClock.h"
+#include "core/Math.h"
 #include "graphics/ResourceManager.h"
 #include "graphics/Skeleton.h"
 #include "platform/AsciiCase.h"
 
 namespace {
-
-constexpr float kDegrees = 0.017453292f;
 
 void CopyName(char* out, const char* in, size_t size) {
   std::snprintf(out, size, "%s", in != nullptr ? in : "");
@@ -243,7 +242,7 @@ void AnimatedModel::AttachLocators(AnimationEntry* entry) {
   }
   if (locatorFrom_[0] != '\0' && entry->rotY != 0.0f)
     entry->skeleton->RotateBone(locatorFrom_,
-                                QuaternionFromAxisAngle(Vector3{0, 1, 0}, entry->rotY * kDegrees));
+                                QuaternionFromAxisAngle(Vector3{0, 1, 0}, entry->rotY * kRadiansPerDegree));
 }
 
 void AnimatedModel::SetScaleBone(const char* name, const Vector3& scale) {

@@ -6,6 +6,7 @@
 
 #include "core/CopyCut.h"
 #include "core/GameClock.h"
+#include "core/Math.h"
 #include "gui/Controller.h"
 #include "gui/Font.h"
 #include "gui/FontManager.h"
@@ -13,8 +14,6 @@
 #include "platform/AsciiCase.h"
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.017453292f;
 
 // The bytes the character at `text` takes: a listed sequence or one byte.
 int CharLength(const Font& font, const char* text) {
@@ -39,7 +38,7 @@ void StaticTextControl::Load(XmlElement element, const char* /*folder*/) {
        child = child.Next("properties")) {
     ReadProperties(child);
   }
-  rotation_ *= kDegreesToRadians;
+  rotation_ *= kRadiansPerDegree;
   Layout();
 }
 

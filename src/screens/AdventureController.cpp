@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "core/CopyCut.h"
 #include "core/GameClock.h"
+#include "core/Math.h"
 #include "graphics/ResourceManager.h"
 #include "gui/CursorManager.h"
 #include "gui/FadeOverlay.h"
@@ -23,7 +24,6 @@ constexpr double kAutoCloseSeconds = 2.5;
 constexpr float kPageSeconds = 7.5f;
 // Lines a subtitle box holds; longer texts page until their last ones show.
 constexpr int kBoxLines = 3;
-constexpr float kDegrees = 0.017453292f;
 constexpr int kTrilinearFilter = 2;
 constexpr int kPointFilter = 0;
 constexpr const char* kNoItem = "<none>";
@@ -527,7 +527,7 @@ void AdventureController::DrawSwing() {
   const float angle = fullPanel_ ? -60.0f - a : a;
   if (!dialLoaded_ || dialMesh_.VertexCount() == 0) return;
   working_.CopyFrom(dialMesh_);
-  working_.Rotate2D(angle * kDegrees, 133.0f, 132.5f);
+  working_.Rotate2D(angle * kRadiansPerDegree, 133.0f, 132.5f);
   working_.Translate(667.0f, -131.0f, 0.0f);
   if (g_renderer == nullptr) return;
   g_renderer->SetSamplerState(kSamplerFilter, kTrilinearFilter);

@@ -9,6 +9,7 @@
 #include "core/Config.h"
 #include "core/CopyCut.h"
 #include "core/InputDevice.h"
+#include "core/Math.h"
 #include "graphics/AnimatedImage.h"
 #include "graphics/PanoramaFace.h"
 #include "platform/AsciiCase.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr float kDegree = 0.017453292f;
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
 // A press and release closer than this on both axes is a click, not a drag.
@@ -110,7 +110,7 @@ void PanoNode::ReadPanorama(XmlElement element) {
   ReadStringAttribute(element, "file", panoramaFile);
   float degrees = 0.0f;
   ReadFloatAttribute(element, "rotateY", degrees);
-  panoramaTurn = degrees * kDegree;
+  panoramaTurn = degrees * kRadiansPerDegree;
   const char* turn = ElementAttribute(element, "HProt");
   turnHotspots = turn == nullptr || platform::EqualNoCase(turn, "true");
 }

@@ -11,6 +11,7 @@
 #include "audio/SoundManager.h"
 #include "core/Config.h"
 #include "core/CopyCut.h"
+#include "core/Math.h"
 #include "core/PackStream.h"
 #include "graphics/AnimatedModel.h"
 #include "graphics/ShadowCasterSet.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr float kDegree = 0.017453292f;
 constexpr float kPi = 3.14159265f;
 
 // "true" in any letter case sets the flag, any other value clears it, no attribute keeps it.
@@ -184,7 +184,7 @@ void Scene::ReadNodes(XmlElement element) {
     node->sceneFunctions = &functions;
     Vector3 rot;
     ReadVec3Attribute(child, "rot", rot.x, rot.y, rot.z);
-    node->SetViewAngles({rot.x * kDegree, rot.y * kDegree, rot.z * kDegree});
+    node->SetViewAngles({rot.x * kRadiansPerDegree, rot.y * kRadiansPerDegree, rot.z * kRadiansPerDegree});
     if (controllerFactory != nullptr) {
       controllerFactory(sceneName, node->name, &node->controller, 1);
       if (node->controller != nullptr) ControllerSetOwner(node->controller, node);

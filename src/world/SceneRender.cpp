@@ -15,6 +15,7 @@
 #include "graphics/Light.h"
 #include "graphics/ShadowCasterSet.h"
 #include "world/Node.h"
+#include "world/SaveFiles.h"
 #include "world/Scene.h"
 #include "world/ScriptPieces.h"
 
@@ -22,9 +23,8 @@ namespace {
 
 constexpr float kScreenWidth = 800.0f;
 constexpr float kScreenHeight = 600.0f;
-constexpr int kThumbnailWidth = 145;
+// The scene is drawn into a viewport a little taller than the thumbnail read back from its top.
 constexpr int kThumbnailViewportHeight = 109;
-constexpr int kThumbnailHeight = 106;
 constexpr int kStdCursor = 1;
 
 struct TexturedVertex {

@@ -11,6 +11,7 @@
 #include "RenderDX8/RendererGlobal.h"
 #include "audio/SoundManager.h"
 #include "core/CopyCut.h"
+#include "core/Math.h"
 #include "graphics/AnimatedModel.h"
 #include "graphics/Camera.h"
 #include "platform/Clock.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr float kTwoPi = 6.28318531f;
-constexpr float kDegree = 0.017453292f;
 // 45 degrees a second.
 constexpr float kSecondsPerRadian = 1.2732395f;
 constexpr float kMaxPitch = 0.7853982f;
@@ -99,8 +99,8 @@ void Scene::GoToNode(const char* node, const Vector2* rotation) {
   if (g_game != nullptr) g_game->StopDialogues();
   if (rotation != nullptr) {
     aimAtHotspot = false;
-    toPitch = rotation->x * kDegree;
-    toYaw = rotation->y * kDegree;
+    toPitch = rotation->x * kRadiansPerDegree;
+    toYaw = rotation->y * kRadiansPerDegree;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/Config.h"
+#include "core/Math.h"
 #include "graphics/Camera.h"
 #include "platform/AsciiCase.h"
 #include "platform/Clock.h"
@@ -21,8 +22,6 @@
 #include "world/ScriptTimerList.h"
 
 namespace {
-
-constexpr float kDegrees = 0.017453292f;
 
 template <class Record>
 const Record& As(const Action& action) {
@@ -258,7 +257,7 @@ void FinishLevel(Node&, const Action& action) {
 void RotateTo(Node& node, const Action& action) {
   const RotateToAction& record = As<RotateToAction>(action);
   if (node.scene == nullptr) return;
-  const float seconds = node.scene->TurnCameraTo(record.pitch * kDegrees, record.yaw * kDegrees);
+  const float seconds = node.scene->TurnCameraTo(record.pitch * kRadiansPerDegree, record.yaw * kRadiansPerDegree);
   if (seconds >= 0.0f && record.cback) StartScriptCallback(&node, record.cback.Get(), seconds);
 }
 
@@ -358,7 +357,7 @@ void Fade(Node& node, const Action& action) {
 
 void SetRotate(Node& node, const Action& action) {
   const SetRotateAction& record = As<SetRotateAction>(action);
-  node.SetViewAngles(Vector3{record.pitch * kDegrees, record.yaw * kDegrees, 0.0f});
+  node.SetViewAngles(Vector3{record.pitch * kRadiansPerDegree, record.yaw * kRadiansPerDegree, 0.0f});
 }
 
 void ObjectMeshVisible(Node&, const Action& action) {

@@ -9,6 +9,7 @@
 #include "core/Config.h"
 #include "core/CopyCut.h"
 #include "core/InputDevice.h"
+#include "core/Math.h"
 #include "world/GameCursors.h"
 #include "world/GameServices.h"
 #include "world/NodeScreen.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr float kDegree = 0.017453292f;
 constexpr float kNear = 0.5f;
 constexpr float kFar = 20000.0f;
 constexpr int kSpace = 32;
@@ -107,7 +107,7 @@ void StandNode::ReadCamera(XmlElement element) {
   float fov = 45.0f;
   ReadFloatAttribute(element, "fov", fov);
   // The view is narrowed the more the wider the data's angle: 45 degrees give 34.65.
-  const float angle = fov * ((fov - 45.0f) * 0.022222223f * 0.05f + 0.77f) * kDegree;
+  const float angle = fov * ((fov - 45.0f) * 0.022222223f * 0.05f + 0.77f) * kRadiansPerDegree;
   camera.SetProjection(angle, kNear, kFar, 0.0f, 0.0f, 800.0f, 600.0f);
 
   Vector3 pos;
